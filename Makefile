@@ -1,0 +1,32 @@
+# Thin front for CMake. `make` builds optimised binaries into build/.
+JOBS ?= $(shell nproc)
+BUILD ?= build
+
+.PHONY: all run test test-slow test-asan test-tsan clean
+
+all:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: all
+	@./$(BUILD)/zolvane
+
+test: all
+	cd $(BUILD) && ctest -L fast --output-on-failure -j $(JOBS)
+
+test-slow: all
+	cd $(BUILD) && ctest -L slow --output-on-failure -j $(JOBS)
+
+test-asan:
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=address >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest -L fast --output-on-failure -j $(JOBS)
+
+test-tsan:
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L fast --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-asan build-tsan

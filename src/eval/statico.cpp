@@ -1,0 +1,3 @@
+#include "eval/statico.h"
+// Placeholder until the piece-square table exists.
+void statico_inizializzazione() {}

@@ -1,0 +1,3 @@
+// Piece-square table.
+#pragma once
+void statico_inizializzazione();

@@ -1,0 +1,3 @@
+#include "eval/valore.h"
+// Placeholder until the material table exists.
+void inizializzazione_valore() {}

@@ -1,0 +1,3 @@
+// Material table.
+#pragma once
+void inizializzazione_valore();

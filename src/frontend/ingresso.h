@@ -1,0 +1,18 @@
+// UCI command dispatch and the front end's start-up.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "motore.h"
+
+// Number of search threads of the parallel search (option TitanicCPUsSizings).
+extern std::atomic<uint64_t> CPUS_SIZE;
+// Parallel search on/off (option TitanicMode).
+extern uint8_t TITANIC_MODE;
+
+// Banner, every table in its order, a new game on the start position.
+void avvio();
+// Reads one line from standard input and executes it against POSIZIONE.
+void ingresso(tipo_posizione* POSIZIONE);
+// Executes one already-read line (the dispatcher's body).
+void ingresso_riga(tipo_posizione* POSIZIONE, char* riga);

@@ -1,0 +1,6 @@
+// Move generators and the history table.
+#pragma once
+#include <cstdint>
+
+void inizializzazione_cattura();
+void storia_reset();

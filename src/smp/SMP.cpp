@@ -1,0 +1,3 @@
+#include "smp/SMP.h"
+// Placeholder until the parallel search exists.
+void rp_init() {}

@@ -1,0 +1,3 @@
+// Threads, split points and the worker loop.
+#pragma once
+void rp_init();

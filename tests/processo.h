@@ -1,0 +1,24 @@
+// Runs the engine binary with a given standard input and collects what it
+// prints, its exit status, and whether it had to be killed.
+#pragma once
+#include <string>
+#include <vector>
+
+struct Esito {
+    std::string out, err;
+    int status = -1;        // exit status, or -1 when killed by a signal
+    int segnale = 0;        // the signal that ended it, if any
+    bool scaduto = false;   // killed after the time limit
+};
+
+// Writes `input` to the program's standard input (then closes it unless
+// `tieni_aperto`), waits up to `secondi` seconds for it to end.
+Esito esegui(const std::string& programma, const std::vector<std::string>& args,
+             const std::string& input, double secondi = 60, bool tieni_aperto = false);
+
+inline Esito motore(const std::string& input, double secondi = 60) {
+    return esegui(ZOLVANE_BIN, {}, input, secondi);
+}
+
+// Lines of a text, without their line feeds.
+std::vector<std::string> righe(const std::string& s);

@@ -6,7 +6,6 @@ uint8_t salto_ok = 0;
 jmp_buf J;
 int64_t OROLOGIO = 0;
 uint64_t MOMENTO = 0;
-int32_t abisso_precedente = 1000;
 char STRING1[64], STRING2[64], STRING3[64];
 
 uint64_t nodi_ricerca() { return ROOT_POSIZIONE0.nodes; }

@@ -5,7 +5,6 @@ uint32_t radice_mossa = 0;
 int32_t radice_valu = 0;
 int32_t radice_abisso = 0;
 int32_t radice_precedente = -30000;
-int32_t radice_rapido = 0;
 uint8_t FACILE = 0, MOSSA_BATTAGLIA = 0, MOSSA_BRUTTA = 0;
 
 // Placeholder until the node searches exist: no move is found.

@@ -121,6 +121,9 @@ void ingresso_riga(tipo_posizione* POSIZIONE, char* riga) {
     if (inizia(riga, "go")) {
         cerca_inizializzazione(POSIZIONE, riga);
         if (bordo_legittimo) cerca(POSIZIONE);
+        // The search read its own lines into the same buffer: what `riga`
+        // holds now is the last of them, already dealt with.
+        return;
     }
     if (inizia(riga, "position")) {
         // "position" alone has no separator to skip.

@@ -1,12 +1,11 @@
 // Prints the material entry of positions.
 #include <cstdio>
 
-#include "board/pila.h"
 #include "board/posizione.h"
 #include "eval/pedone_valu.h"
-#include "eval/statico.h"
 #include "eval/valore.h"
 #include "fen_righe.h"
+#include "frontend/ingresso.h"
 #include "tool.h"
 
 static void stampa(tipo_posizione* P, const char* fen) {
@@ -23,11 +22,7 @@ static void stampa(tipo_posizione* P, const char* fen) {
 }
 
 static int esegui_material(int argc, char** argv) {
-    pila_inizializzazione();
-    pedone_inizializzazione();
-    inizializzazione_valore();
-    statico_inizializzazione();
-    pedone_zobrist_inizializzazione(1);
+    tavole_inizializzazione();
     return per_ogni_fen(argc, argv, stampa);
 }
 

@@ -1,12 +1,11 @@
 // Prints the pawn record of positions.
 #include <cstdio>
 
-#include "board/pila.h"
 #include "board/posizione.h"
 #include "eval/pedone_valu.h"
-#include "eval/statico.h"
 #include "eval/valore.h"
 #include "fen_righe.h"
+#include "frontend/ingresso.h"
 #include "tool.h"
 
 static void colonne(const char* nome, uint8_t b) {
@@ -44,11 +43,7 @@ static void stampa(tipo_posizione* P, const char* fen) {
 }
 
 static int esegui_pawns(int argc, char** argv) {
-    pila_inizializzazione();
-    pedone_inizializzazione();
-    inizializzazione_valore();
-    statico_inizializzazione();
-    pedone_zobrist_inizializzazione(1);
+    tavole_inizializzazione();
     return per_ogni_fen(argc, argv, stampa);
 }
 

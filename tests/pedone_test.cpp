@@ -168,7 +168,7 @@ uint8_t pietras_speculari(uint8_t p) {
     return q;
 }
 
-// The one documented asymmetry of the material table: a side with two knights
+// The one colour asymmetry of the material table: a side with two knights
 // and nothing else, no pawns, ahead of a side with pawns only keeps 3/10 of
 // its balance when it is White and nothing when it is Black.
 bool eccezione_materiale(const tipo_posizione* P) {

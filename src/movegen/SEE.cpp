@@ -62,7 +62,7 @@ inline int32_t prendi(const tipo_posizione* P, uint64_t& att, uint64_t R, int t)
 }  // namespace
 
 template <Colore C>
-bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
+bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     using L = Lato<C>;
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
@@ -125,8 +125,8 @@ bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
     }
 }
 
-template bool SEE_lato<BIANCO>(tipo_posizione*, uint32_t);
-template bool SEE_lato<NERO>(tipo_posizione*, uint32_t);
+template bool SEE_colore<BIANCO>(tipo_posizione*, uint32_t);
+template bool SEE_colore<NERO>(tipo_posizione*, uint32_t);
 
-bool SEE_bianca(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_lato<BIANCO>(POSIZIONE, mossa); }
-bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_lato<NERO>(POSIZIONE, mossa); }
+bool SEE_bianca(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_colore<BIANCO>(POSIZIONE, mossa); }
+bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_colore<NERO>(POSIZIONE, mossa); }

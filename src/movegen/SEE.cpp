@@ -74,9 +74,7 @@ bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     // Defenders pinned to their king: out of the exchange unless they
     // recapture along the pin line or the mover is their pinner.
     uint64_t E = 0;
-    for (uint64_t b = L::xray_noi(D) & bb[L::occupato_loro] &
-                      ~bb[L::re_loro];
-         b; b = bit_libero(b)) {
+    for (uint64_t b = L::xray_noi(D) & bb[L::occupato_loro] & ~bb[L::re_loro]; b; b = bit_libero(b)) {
         const int s = BSF(b);
         if (pinner[s] != f && indice_linea[s][k] != indice_linea[t][s]) E |= quadretto_fisso[s];
     }

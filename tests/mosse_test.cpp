@@ -131,6 +131,11 @@ TEST(ScaccoZitto, CatturaFuoriDaCel) {
     const char* fen2 = "4k3/8/8/8/b7/8/8/3QK3 w - - 0 1";
     EXPECT_EQ(scacchi(fen2), (std::vector<std::string>{"d1e2", "d1h5"}));
     EXPECT_EQ(scacchi(fen2, false, 0), (std::vector<std::string>{"d1e2", "d1a4", "d1h5"}));
+    // A king on its second rank: pieces beside it on the first rank cannot be
+    // taken by a pawn (nothing is read below the board).
+    const char* fen3 = "8/8/8/8/8/8/1k6/2n1K3 w - - 0 1";
+    EXPECT_EQ(scacchi(fen3, false, 0), std::vector<std::string>{});
+    EXPECT_EQ(scacchi(specchio_fen(fen3), false, 0), std::vector<std::string>{});
 }
 
 TEST(ScaccoZitto, NessunDoppione) {

@@ -89,7 +89,8 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
     // 2. Pawn captures that check, toward the lower file first.
     {
         const uint64_t pedoni = bb[L::pedone] & ~scoperti;
-        const uint64_t bersagli = loro & T & ~traversa<C>(T8) & pedone_da<C>(k);
+        // No pawn captures onto its own first rank (the origin would lie off the board).
+        const uint64_t bersagli = loro & T & ~traversa<C>(T8) & ~traversa<C>(T1) & pedone_da<C>(k);
         for (uint64_t a = bersagli & ~pila_colonna[CH]; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if (pedoni & quadretto_fisso[t - avanti + 1]) LISTA = metti(LISTA, t - avanti + 1, t);

@@ -21,17 +21,17 @@
 // have their own colour-generic forms)
 
 template <Colore C>
-inline bool garantire_lato(tipo_posizione* POSIZIONE, uint32_t mossa) {
+inline bool garantire_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     if constexpr (C == BIANCO) return garantire_bianco(POSIZIONE, mossa);
     else return garantire_nero(POSIZIONE, mossa);
 }
 template <Colore C>
-inline tipo_lista_mossa* cattura_lato(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel) {
+inline tipo_lista_mossa* cattura_colore(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel) {
     if constexpr (C == BIANCO) return cattura_bianca(POSIZIONE, LISTA, cel);
     else return cattura_nera(POSIZIONE, LISTA, cel);
 }
 template <Colore C>
-inline tipo_lista_mossa* evasione_lato(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel) {
+inline tipo_lista_mossa* evasione_colore(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel) {
     if constexpr (C == BIANCO) return evasione_bianco(POSIZIONE, LISTA, cel);
     else return evasione_nero(POSIZIONE, LISTA, cel);
 }

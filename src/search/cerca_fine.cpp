@@ -27,8 +27,8 @@ static inline bool figlio_fine(tipo_posizione* POSIZIONE, uint32_t m, int32_t VA
     constexpr Colore O = Lato<C>::loro;
     const conto_figlio f = passo_figlio<C>(POSIZIONE, m, VALU - 150, VALU + 150);
     if (f == figlio_illegale) return false;
-    v = f == figlio_scacco ? -cerca_fine_scacco_lato<O>(POSIZIONE, 1 - VALU, abisso)
-                           : -cerca_fine_lato<O>(POSIZIONE, 1 - VALU, abisso);
+    v = f == figlio_scacco ? -cerca_fine_scacco_colore<O>(POSIZIONE, 1 - VALU, abisso)
+                           : -cerca_fine_colore<O>(POSIZIONE, 1 - VALU, abisso);
     annullare_colore<C>(POSIZIONE, m & 0x7fff);
     return true;
 }
@@ -62,13 +62,13 @@ static int32_t fine(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     if (p < VALU - 800) targa &= ~B[L::torre_loro];
 
     tipo_lista_mossa LISTA[256];
-    cattura_lato<C>(POSIZIONE, LISTA, targa);
+    cattura_colore<C>(POSIZIONE, LISTA, targa);
     segnare_mossa_tras(LISTA, mossa_tras, 0xffff0000);
     for (tipo_lista_mossa* q = LISTA;; q++) {
         const uint32_t m = prossima_selezione(q);
         if (!m) break;
         if (!((m & 0x300000) || (m & 0x7fff) == mossa_tras || (L::xray_noi(D) & quadretto_fisso[MOSSA_DA(m)]) ||
-              SEE_lato<C>(POSIZIONE, m)))
+              SEE_colore<C>(POSIZIONE, m)))
             continue;
         int32_t v;
         if (!figlio_fine<C>(POSIZIONE, m, VALU, abisso - 1, v)) continue;
@@ -84,7 +84,7 @@ static int32_t fine(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
 
     // Quiet checks in the first two levels, when the static score is near the bound.
     if (abisso >= -1 && D->valu >= VALU - margine_scacchi(abisso + 4)) {
-        scacco_zitto_lato<C>(POSIZIONE, LISTA, targa);
+        scacco_zitto_colore<C>(POSIZIONE, LISTA, targa);
         for (tipo_lista_mossa* q = LISTA; q->mossa; q++) {
             const uint32_t m = q->mossa;
             int32_t v;
@@ -134,7 +134,7 @@ static int32_t fine_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abis
     }
 
     tipo_lista_mossa LISTA[256];
-    const int n = (int)(evasione_lato<C>(POSIZIONE, LISTA, targa) - LISTA);
+    const int n = (int)(evasione_colore<C>(POSIZIONE, LISTA, targa) - LISTA);
     // A forced reply costs no depth.
     const int figlio_abisso = n >= 2 ? abisso - 1 : abisso;
     segnare_mossa_tras(LISTA, mossa_tras, 0xfff00000);
@@ -143,7 +143,7 @@ static int32_t fine_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abis
         const uint32_t m = prossima_selezione(q);
         if (!m) break;
         const bool tras = (m & 0x7fff) == mossa_tras;
-        if ((m & 0x8000) && VALU > -25000 && !tras && !SEE_lato<C>(POSIZIONE, m)) {
+        if ((m & 0x8000) && VALU > -25000 && !tras && !SEE_colore<C>(POSIZIONE, m)) {
             j++;
             continue;
         }

@@ -12,12 +12,12 @@ int32_t cerca_fine_scacco_bianco(tipo_posizione* POSIZIONE, int32_t VALU, int32_
 int32_t cerca_fine_scacco_nero(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso);
 
 template <Colore C>
-inline int32_t cerca_fine_lato(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
+inline int32_t cerca_fine_colore(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     if constexpr (C == BIANCO) return cerca_fine_bianco(POSIZIONE, VALU, abisso);
     else return cerca_fine_nero(POSIZIONE, VALU, abisso);
 }
 template <Colore C>
-inline int32_t cerca_fine_scacco_lato(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
+inline int32_t cerca_fine_scacco_colore(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     if constexpr (C == BIANCO) return cerca_fine_scacco_bianco(POSIZIONE, VALU, abisso);
     else return cerca_fine_scacco_nero(POSIZIONE, VALU, abisso);
 }

@@ -48,8 +48,8 @@ static inline bool figlio_pv(tipo_posizione* POSIZIONE, uint32_t m, const Finest
     constexpr Colore O = Lato<C>::loro;
     const conto_figlio f = passo_figlio<C>(POSIZIONE, m, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO);
     if (f == figlio_illegale) return false;
-    v = f == figlio_scacco ? -pv_cerca_fine_scacco_lato<O>(POSIZIONE, -F.ALTO, -F.BASSO, abisso)
-                           : -pv_cerca_fine_lato<O>(POSIZIONE, -F.ALTO, -F.BASSO, abisso);
+    v = f == figlio_scacco ? -pv_cerca_fine_scacco_colore<O>(POSIZIONE, -F.ALTO, -F.BASSO, abisso)
+                           : -pv_cerca_fine_colore<O>(POSIZIONE, -F.ALTO, -F.BASSO, abisso);
     annullare_colore<C>(POSIZIONE, m & 0x7fff);
     return true;
 }
@@ -108,12 +108,12 @@ static int32_t fine_pv(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t ALTO, i
     tipo_lista_mossa LISTA[256];
     uint32_t cattura_brutta[CATTURE_BRUTTE_SIZE];
     int cb = 0;
-    cattura_lato<C>(POSIZIONE, LISTA, targa);
+    cattura_colore<C>(POSIZIONE, LISTA, targa);
     segnare_mossa_tras(LISTA, mossa_tras, 0xffff0000);
     for (tipo_lista_mossa* q = LISTA;; q++) {
         const uint32_t m = prossima_selezione(q);
         if (!m) break;
-        if ((m & 0x300000) || (m & 0x7fff) == mossa_tras || SEE_lato<C>(POSIZIONE, m)) {
+        if ((m & 0x300000) || (m & 0x7fff) == mossa_tras || SEE_colore<C>(POSIZIONE, m)) {
             const conto_esito r = provare<C>(POSIZIONE, m, F, abisso);
             if (r == esito_alt) return 0;
             if (r == esito_taglio) return F.valu_migliore;
@@ -130,14 +130,14 @@ static int32_t fine_pv(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t ALTO, i
 
     // Quiet checks near the bound; at depth 0 or more also positional-gain moves.
     if (abisso >= -2 && D->valu >= F.BASSO - margine_scacchi(abisso + 5)) {
-        scacco_zitto_lato<C>(POSIZIONE, LISTA, targa);
+        scacco_zitto_colore<C>(POSIZIONE, LISTA, targa);
         for (tipo_lista_mossa* q = LISTA; q->mossa; q++) {
             const conto_esito r = provare<C>(POSIZIONE, q->mossa, F, abisso);
             if (r == esito_alt) return 0;
             if (r == esito_taglio) return F.valu_migliore;
         }
         if (abisso >= 0 && D->valu + 150 >= F.BASSO) {
-            guadagno_lato<C>(POSIZIONE, LISTA, F.BASSO - D->valu);
+            guadagno_colore<C>(POSIZIONE, LISTA, F.BASSO - D->valu);
             for (tipo_lista_mossa* q = LISTA; q->mossa; q++) {
                 const uint32_t m = q->mossa & 0x7fff;
                 fare_colore<C>(POSIZIONE, m);
@@ -148,7 +148,7 @@ static int32_t fine_pv(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t ALTO, i
                     annullare_colore<C>(POSIZIONE, m);
                     continue;
                 }
-                const int32_t v = -pv_cerca_fine_lato<L::loro>(POSIZIONE, -F.ALTO, -F.BASSO, 0);
+                const int32_t v = -pv_cerca_fine_colore<L::loro>(POSIZIONE, -F.ALTO, -F.BASSO, 0);
                 annullare_colore<C>(POSIZIONE, m);
                 if (fermo(POSIZIONE)) return 0;
                 if (v > F.valu_migliore) {
@@ -196,7 +196,7 @@ static int32_t fine_pv_scacco(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t 
     }
 
     tipo_lista_mossa LISTA[256];
-    const int n = (int)(evasione_lato<C>(POSIZIONE, LISTA, targa) - LISTA);
+    const int n = (int)(evasione_colore<C>(POSIZIONE, LISTA, targa) - LISTA);
     // A forced reply costs no depth.
     const int figlio_abisso = n == 1 ? abisso : abisso - 1;
     segnare_mossa_tras(LISTA, mossa_tras, 0xfff00000);

@@ -42,7 +42,7 @@ static int32_t mezzo(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
 
     if (D->valu >= VALU && (D->pietras & pietras_pezzi<C>)) {
         mossa_nulla_fare(POSIZIONE);
-        const int32_t v = -cerca_fine_lato<O>(POSIZIONE, 1 - VALU, 0);
+        const int32_t v = -cerca_fine_colore<O>(POSIZIONE, 1 - VALU, 0);
         mossa_nulla_annullare(POSIZIONE);
         if (fermo(POSIZIONE)) return 0;
         if (v >= VALU) {
@@ -86,7 +86,7 @@ static int32_t mezzo(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     const uint32_t precedente = (D - 1)->mossa;
     const uint64_t pezzi = B[L::occupato] ^ B[L::pedone] ^ B[L::re];
     int cnt = 0;
-    while (const uint32_t m = prossimo_lato<C>(POSIZIONE, &PROSSIMO)) {
+    while (const uint32_t m = prossimo_colore<C>(POSIZIONE, &PROSSIMO)) {
         const int da = MOSSA_DA(m), a_ = MOSSA_A(m);
         const bool vuoto = POSIZIONE->qu[a_] == 0;
         // Taking back one's own previous move wastes two plies; it is worth 0 at most.
@@ -103,7 +103,7 @@ static int32_t mezzo(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
             continue;
         }
         if ((vuoto || (abisso <= 5 && (m & 0x300000) == 0)) && !scopre && POSIZIONE->qu[da] != L::re &&
-            MOSSA_SPECIALE(m) != flag_en_passant && m != PROSSIMO.mossa_tras && !SEE_lato<C>(POSIZIONE, m)) {
+            MOSSA_SPECIALE(m) != flag_en_passant && m != PROSSIMO.mossa_tras && !SEE_colore<C>(POSIZIONE, m)) {
             cnt++;
             continue;
         }
@@ -117,15 +117,15 @@ static int32_t mezzo(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
         }
         int32_t v;
         if (f == figlio_scacco) {
-            v = -cerca_mezzo_scacco_lato<O>(POSIZIONE, 1 - VALU, abisso - 1);
+            v = -cerca_mezzo_scacco_colore<O>(POSIZIONE, 1 - VALU, abisso - 1);
         } else {
             if (cnt >= abisso && 2 * abisso - (D + 1)->valu < VALU + cnt) {
                 annullare_colore<C>(POSIZIONE, m & 0x7fff);
                 cnt++;
                 continue;
             }
-            v = abisso > 3 ? -cerca_mezzo_lato<O>(POSIZIONE, 1 - VALU, abisso - 2)
-                           : -cerca_fine_lato<O>(POSIZIONE, 1 - VALU, 0);
+            v = abisso > 3 ? -cerca_mezzo_colore<O>(POSIZIONE, 1 - VALU, abisso - 2)
+                           : -cerca_fine_colore<O>(POSIZIONE, 1 - VALU, 0);
         }
         cnt++;
         annullare_colore<C>(POSIZIONE, m & 0x7fff);
@@ -174,14 +174,14 @@ static int32_t mezzo_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abi
         }))
         return tavola;
     // The validity check lets castling through, which is never an evasion.
-    if (mossa_tras && (MOSSA_ARROCCO(mossa_tras) || !garantire_lato<C>(POSIZIONE, mossa_tras))) mossa_tras = 0;
+    if (mossa_tras && (MOSSA_ARROCCO(mossa_tras) || !garantire_colore<C>(POSIZIONE, mossa_tras))) mossa_tras = 0;
 
     int32_t valu_migliore = POSIZIONE->height - 30000;
     const int d = abisso > 1 ? abisso : 1;
     int j = 0;
 
     tipo_lista_mossa LISTA[256];
-    const int n = (int)(evasione_lato<C>(POSIZIONE, LISTA, ~0ULL) - LISTA);
+    const int n = (int)(evasione_colore<C>(POSIZIONE, LISTA, ~0ULL) - LISTA);
     // Keyed from the end and kept sorted (descending) by insertion; the copy
     // of the table move becomes 0 and sinks to the end of the list.
     for (int i = n - 1; i >= 0; i--) {
@@ -212,7 +212,7 @@ static int32_t mezzo_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abi
             if (valu_migliore < 0) valu_migliore = 0;
             continue;
         }
-        if ((m & 0x8000) && VALU > -25000 && !tras && !SEE_lato<C>(POSIZIONE, m)) {
+        if ((m & 0x8000) && VALU > -25000 && !tras && !SEE_colore<C>(POSIZIONE, m)) {
             j++;
             continue;
         }
@@ -222,10 +222,10 @@ static int32_t mezzo_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abi
         const int e = (POSIZIONE->DIN->materiale & 0xff) > 17 ? 1 : 0;
         int32_t v;
         if (f == figlio_scacco) {
-            v = -cerca_mezzo_scacco_lato<O>(POSIZIONE, 1 - VALU, abisso - 1 + e);
+            v = -cerca_mezzo_scacco_colore<O>(POSIZIONE, 1 - VALU, abisso - 1 + e);
         } else {
             const int t = abisso - 2 + e;
-            v = t > 1 ? -cerca_mezzo_lato<O>(POSIZIONE, 1 - VALU, t) : -cerca_fine_lato<O>(POSIZIONE, 1 - VALU, 0);
+            v = t > 1 ? -cerca_mezzo_colore<O>(POSIZIONE, 1 - VALU, t) : -cerca_fine_colore<O>(POSIZIONE, 1 - VALU, 0);
         }
         annullare_colore<C>(POSIZIONE, m & 0x7fff);
         if (fermo(POSIZIONE)) return 0;

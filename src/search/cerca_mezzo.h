@@ -12,12 +12,12 @@ int32_t cerca_mezzo_scacco_bianco(tipo_posizione* POSIZIONE, int32_t VALU, int32
 int32_t cerca_mezzo_scacco_nero(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso);
 
 template <Colore C>
-inline int32_t cerca_mezzo_lato(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
+inline int32_t cerca_mezzo_colore(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     if constexpr (C == BIANCO) return cerca_mezzo_bianco(POSIZIONE, VALU, abisso);
     else return cerca_mezzo_nero(POSIZIONE, VALU, abisso);
 }
 template <Colore C>
-inline int32_t cerca_mezzo_scacco_lato(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
+inline int32_t cerca_mezzo_scacco_colore(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     if constexpr (C == BIANCO) return cerca_mezzo_scacco_bianco(POSIZIONE, VALU, abisso);
     else return cerca_mezzo_scacco_nero(POSIZIONE, VALU, abisso);
 }

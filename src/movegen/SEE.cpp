@@ -62,7 +62,7 @@ inline int32_t prendi(const tipo_posizione* P, uint64_t& att, uint64_t R, int t)
 }  // namespace
 
 template <Colore C>
-bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
+bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     using L = Lato<C>;
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
@@ -74,9 +74,7 @@ bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
     // Defenders pinned to their king: out of the exchange unless they
     // recapture along the pin line or the mover is their pinner.
     uint64_t E = 0;
-    for (uint64_t b = L::xray_noi(D) & bb[L::occupato_loro] &
-                      ~bb[L::re_loro];
-         b; b = bit_libero(b)) {
+    for (uint64_t b = L::xray_noi(D) & bb[L::occupato_loro] & ~bb[L::re_loro]; b; b = bit_libero(b)) {
         const int s = BSF(b);
         if (pinner[s] != f && indice_linea[s][k] != indice_linea[t][s]) E |= quadretto_fisso[s];
     }
@@ -88,6 +86,11 @@ bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
     if (A - V > 325 && (cavalli & bb[L::cavallo_loro] & ~E)) return false;
     const uint64_t diag = attacco_diagonale(P, t);
     if (A - V > 325 && (diag & (bb[L::chiaro_loro] | bb[L::scuro_loro]) & ~E)) return false;
+
+    // The mover may always stop after the first recapture, so a capture that
+    // gives back no more than the margin even then passes. (The loop below
+    // would fail it whenever the mover has no second attacker.)
+    if (V - A >= MARGINE) return true;
 
     uint64_t att = (pedone_da<C>(t) & bb[L::pedone]) | pedoni_loro | cavalli |
                    (diag & scorrevoli(P, 0)) | (attacco_ortogonale(P, t) & scorrevoli(P, 2)) |
@@ -120,8 +123,8 @@ bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
     }
 }
 
-template bool SEE_lato<BIANCO>(tipo_posizione*, uint32_t);
-template bool SEE_lato<NERO>(tipo_posizione*, uint32_t);
+template bool SEE_colore<BIANCO>(tipo_posizione*, uint32_t);
+template bool SEE_colore<NERO>(tipo_posizione*, uint32_t);
 
-bool SEE_bianca(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_lato<BIANCO>(POSIZIONE, mossa); }
-bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_lato<NERO>(POSIZIONE, mossa); }
+bool SEE_bianca(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_colore<BIANCO>(POSIZIONE, mossa); }
+bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_colore<NERO>(POSIZIONE, mossa); }

@@ -1,11 +1,31 @@
 // The eval, key and evalbench subcommands of the developer tool.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <string>
 
 #include "processo.h"
 
 namespace {
+
+// The line read back field by field and printed again in the documented
+// format: equal only when every field has its exact form.
+bool forma_eval(const std::string& r) {
+    int v, p;
+    unsigned pietras;
+    unsigned long long x[6];
+    if (sscanf(r.c_str(),
+               "valu=%d posizionale=%d pietras=0x%x attacco_bianco=0x%llx attacco_nero=0x%llx "
+               "bianco_re_scacco=0x%llx nero_re_scacco=0x%llx bianco_xray=0x%llx nero_xray=0x%llx",
+               &v, &p, &pietras, &x[0], &x[1], &x[2], &x[3], &x[4], &x[5]) != 9)
+        return false;
+    char b[400];
+    snprintf(b, sizeof b,
+             "valu=%d posizionale=%d pietras=0x%02x attacco_bianco=0x%016llx attacco_nero=0x%016llx "
+             "bianco_re_scacco=0x%016llx nero_re_scacco=0x%016llx bianco_xray=0x%016llx nero_xray=0x%016llx",
+             v, p, pietras, x[0], x[1], x[2], x[3], x[4], x[5]);
+    return r == b;
+}
 
 TEST(ValuTool, EvalStampaUnaRigaPerFen) {
     const Esito e = esegui(ZOLVANE_TOOL, {"eval"},
@@ -23,9 +43,7 @@ TEST(ValuTool, EvalStampaUnaRigaPerFen) {
     // the check set and its two squares in the x-ray set.
     EXPECT_NE(r[1].find("nero_re_scacco=0x0200000000000000"), std::string::npos) << r[1];
     EXPECT_NE(r[1].find("bianco_xray=0x0c00000000000000"), std::string::npos) << r[1];
-    const std::regex forma(
-        "valu=-?[0-9]+ posizionale=-?[0-9]+ pietras=0x[0-9a-f]{2}( [a-z_]+=0x[0-9a-f]{16}){6}");
-    EXPECT_TRUE(std::regex_match(r[1], forma)) << r[1];
+    EXPECT_TRUE(forma_eval(r[1])) << r[1];
 }
 
 TEST(ValuTool, EvalDagliArgomenti) {
@@ -40,9 +58,20 @@ TEST(ValuTool, KeyDellaPosizioneIniziale) {
     const auto r = righe(e.out);
     ASSERT_EQ(r.size(), 1u);
     // Full material: index 419903 in bits 8 and up, phase 32 in the low byte.
-    EXPECT_TRUE(std::regex_match(
-        r[0], std::regex("zobrist=0x[0-9a-f]{16} pedone=0x[0-9a-f]{16} materiale=0x06683f20 statico_o=0 statico_e=0")))
+    unsigned long long z, pz;
+    unsigned m;
+    int o, e2;
+    ASSERT_EQ(sscanf(r[0].c_str(), "zobrist=0x%llx pedone=0x%llx materiale=0x%x statico_o=%d statico_e=%d", &z, &pz, &m,
+                     &o, &e2),
+              5)
         << r[0];
+    char b[200];
+    snprintf(b, sizeof b, "zobrist=0x%016llx pedone=0x%016llx materiale=0x%08x statico_o=%d statico_e=%d", z, pz, m, o,
+             e2);
+    EXPECT_EQ(r[0], b);
+    EXPECT_EQ(m, 0x06683f20u);
+    EXPECT_EQ(o, 0);
+    EXPECT_EQ(e2, 0);
 }
 
 TEST(ValuTool, EvalbenchCorto) {

@@ -11,7 +11,6 @@
 #include "board/posizione.h"
 #include "eval/valu.h"
 #include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"

@@ -1,10 +1,226 @@
 #include "search/Zobrist.h"
 
-// Placeholder: reports the size the table will have, allocates nothing yet.
+#include <sys/mman.h>
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "frontend/utilita.h"
+
+tipo_zobrist* elenco_zobrist = nullptr;
+uint64_t zobrist_dimensione = 0;
+uint64_t elenco_celare = 0;
+tipo_zobrist_pv elenco_zobrist_pv[ZOBRIST_PV_SIZE];
+bool zobrist_inizializzazione_pietra = false;
+Rilassato<uint64_t> ANNI;
+
+static_assert(std::is_trivially_destructible<tipo_zobrist>::value, "table entries are never destroyed");
+
+// Largest request honoured; the UCI option advertises the same maximum.
+constexpr int ZOBRIST_MB_MASSIMO = 16384;
+
+static uint8_t anni_ora() { return (uint8_t)(uint64_t)ANNI; }
+
+// Depths are kept in 8 bits.
+static uint8_t abisso_8(int abisso) { return (uint8_t)(abisso > 255 ? 255 : abisso < 0 ? 0 : abisso); }
+
+static void pv_libero() {
+    // Only between searches: no other thread touches the table now.
+    memset((void*)elenco_zobrist_pv, 0, sizeof elenco_zobrist_pv);
+}
+
+static uint64_t mb_byte(int p) { return (uint64_t)1 << (p + 20); }
+
 int inizializzazione_zobrist(int64_t mb) {
+    ANNI = 0;
     if (mb < 1) mb = 1;
-    if (mb > 16384) mb = 16384;
-    int64_t p = 1;
-    while (p * 2 <= mb) p *= 2;
-    return (int)p;
+    if (mb > ZOBRIST_MB_MASSIMO) mb = ZOBRIST_MB_MASSIMO;
+    int p = BSR((uint64_t)mb);
+    if (zobrist_inizializzazione_pietra) {
+        munmap((void*)elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist));
+        elenco_zobrist = nullptr;
+        zobrist_inizializzazione_pietra = false;
+    }
+    // Anonymous mappings come zeroed and page-aligned (so every bucket is
+    // one aligned 64-byte block); pages are only committed when touched.
+    // A size that cannot be mapped falls back to the next smaller one.
+    void* blocco = MAP_FAILED;
+    for (; p >= 0; p--) {
+        blocco = mmap(nullptr, mb_byte(p), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (blocco != MAP_FAILED) break;
+    }
+    if (blocco == MAP_FAILED) ERRORE("memoria: transposition table\n");
+#ifdef MADV_HUGEPAGE
+    madvise(blocco, mb_byte(p), MADV_HUGEPAGE);
+#endif
+    zobrist_dimensione = mb_byte(p) / sizeof(tipo_zobrist);
+    elenco_celare = zobrist_dimensione - 4;
+    elenco_zobrist = new (blocco) tipo_zobrist[zobrist_dimensione];
+    zobrist_inizializzazione_pietra = true;
+    pv_libero();
+    ANNI = 0;
+    return 1 << p;
+}
+
+void zobrist_libero() {
+    // Only between searches: no other thread touches the tables now.
+    memset((void*)elenco_zobrist, 0, zobrist_dimensione * sizeof(tipo_zobrist));
+    pv_libero();
+    ANNI = 0;
+}
+
+void anno_incremento() { ANNI = ((uint64_t)ANNI + 1) & 255; }
+
+// ---------------------------------------------------------------- stores
+
+static int abisso_massimo(const tipo_zobrist* e) {
+    const int a = e->abisso_alto, b = e->abisso_basso;
+    return a > b ? a : b;
+}
+
+static void scrivere(tipo_zobrist* e, uint32_t controllo, uint8_t pietras, int abisso_alto, int abisso_basso,
+                     int valu_alta, int valu_bassa, uint32_t mossa) {
+    e->zobrist = controllo;
+    e->pietras = pietras;
+    e->anni = anni_ora();
+    e->abisso_alto = abisso_8(abisso_alto);
+    e->abisso_basso = abisso_8(abisso_basso);
+    e->valu_bassa = (int16_t)valu_bassa;
+    e->valu_alta = (int16_t)valu_alta;
+    e->mossa = (uint16_t)(mossa & 0x7fff);
+    e->_2 = 0;
+}
+
+// Lower-bound store. `totale` selects the all-node rules (an entry is updated
+// in place only when its lower bound is absent or itself from an all node,
+// and the bound gets flag 8), otherwise an exact entry is never touched.
+template <bool totale>
+static void basso_generico(uint64_t Z, uint32_t mossa, int abisso, int valu) {
+    tipo_zobrist* e = zobrist_secchio(Z);
+    const uint32_t controllo = zobrist_controllo(Z);
+    tipo_zobrist* vittima = e;
+    int peggiore = -1;
+    for (int i = 0; i < 4; i++, e++) {
+        if (e->zobrist == controllo) {
+            const int basso = e->abisso_basso;
+            const uint8_t pietras = e->pietras;
+            const bool ammesso = totale ? (basso == 0 || (pietras & ZOBRIST_BASSO_TOTALE))
+                                        : !(pietras & ZOBRIST_PRECISO);
+            if (ammesso && abisso >= basso) {
+                e->abisso_basso = abisso_8(abisso);
+                e->mossa = (uint16_t)(mossa & 0x7fff);
+                e->valu_bassa = (int16_t)valu;
+                e->pietras = totale ? (uint8_t)(pietras | ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE)
+                                    : (uint8_t)((pietras | ZOBRIST_BASSO) & ~ZOBRIST_BASSO_TOTALE);
+                e->anni = anni_ora();
+                return;
+            }
+        }
+        const int s = zobrist_punteggio(e->anni, abisso_massimo(e));
+        if (s > peggiore) {
+            peggiore = s;
+            vittima = e;
+        }
+    }
+    scrivere(vittima, controllo, totale ? ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE : ZOBRIST_BASSO, 0, abisso, 0, valu,
+             mossa);
+}
+
+// Upper-bound store, the mirror: `tagliato` selects the cut-node rules.
+template <bool tagliato>
+static void alto_generico(uint64_t Z, int abisso, int valu) {
+    tipo_zobrist* e = zobrist_secchio(Z);
+    const uint32_t controllo = zobrist_controllo(Z);
+    tipo_zobrist* vittima = e;
+    int peggiore = -1;
+    for (int i = 0; i < 4; i++, e++) {
+        if (e->zobrist == controllo) {
+            const int alto = e->abisso_alto;
+            const uint8_t pietras = e->pietras;
+            const bool ammesso = tagliato ? (alto == 0 || (pietras & ZOBRIST_ALTO_TAGLIATO))
+                                          : !(pietras & ZOBRIST_PRECISO);
+            if (ammesso && abisso >= alto) {
+                e->abisso_alto = abisso_8(abisso);
+                e->valu_alta = (int16_t)valu;
+                e->pietras = tagliato ? (uint8_t)(pietras | ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO)
+                                      : (uint8_t)((pietras | ZOBRIST_ALTO) & ~ZOBRIST_ALTO_TAGLIATO);
+                e->anni = anni_ora();
+                return;
+            }
+        }
+        const int s = zobrist_punteggio(e->anni, abisso_massimo(e));
+        if (s > peggiore) {
+            peggiore = s;
+            vittima = e;
+        }
+    }
+    scrivere(vittima, controllo, tagliato ? ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO : ZOBRIST_ALTO, abisso, 0, valu, 0,
+             0);
+}
+
+void Zobrist_basso(uint64_t Z, uint32_t mossa, int abisso, int valu) { basso_generico<false>(Z, mossa, abisso, valu); }
+
+void Zobrist_alto(uint64_t Z, int abisso, int valu) { alto_generico<false>(Z, abisso, valu); }
+
+void Zobrist_basso_totale(tipo_posizione* POSIZIONE, uint32_t mossa, int abisso, int valu) {
+    basso_generico<true>(POSIZIONE->DIN->Zobrist, mossa, abisso, valu);
+}
+
+void Zobrist_alto_tagliato(tipo_posizione* POSIZIONE, int abisso, int valu) {
+    alto_generico<true>(POSIZIONE->DIN->Zobrist, abisso, valu);
+}
+
+static void preciso_pv(uint64_t Z, uint32_t mossa, int abisso, int valu) {
+    tipo_zobrist_pv* e = zobrist_pv_secchio(Z);
+    tipo_zobrist_pv* vittima = e;
+    int peggiore = -1;
+    for (int i = 0; i < 4; i++, e++) {
+        if (e->zobrist == Z) {
+            vittima = e;
+            break;
+        }
+        const int s = zobrist_punteggio(e->anni, e->abisso);
+        if (s > peggiore) {
+            peggiore = s;
+            vittima = e;
+        }
+    }
+    vittima->zobrist = Z;
+    vittima->abisso = abisso_8(abisso);
+    vittima->valu = valu;
+    vittima->mossa = (uint16_t)(mossa & 0x7fff);
+    vittima->anni = anni_ora();
+}
+
+void Zobrist_preciso(tipo_posizione* POSIZIONE, uint32_t mossa, int abisso, int valu, int PIETRAS) {
+    const uint64_t Z = POSIZIONE->DIN->Zobrist;
+    preciso_pv(Z, mossa, abisso, valu);
+
+    tipo_zobrist* secchio = zobrist_secchio(Z);
+    const uint32_t controllo = zobrist_controllo(Z);
+    tipo_zobrist* vittima = secchio;
+    int peggiore = -1;
+    for (int i = 0; i < 4; i++) {
+        tipo_zobrist* e = secchio + i;
+        if (e->zobrist == controllo && abisso_massimo(e) <= abisso) {
+            scrivere(e, controllo, (uint8_t)PIETRAS, abisso, abisso, valu, valu, mossa);
+            // Later copies of the same position are now stale: empty them
+            // and age them half a cycle so they are replaced early.
+            for (int k = i + 1; k < 4; k++) {
+                tipo_zobrist* d = secchio + k;
+                if (d->zobrist == controllo && d->abisso_alto <= abisso && d->abisso_basso <= abisso) {
+                    scrivere(d, 0, 0, 0, 0, 0, 0, 0);
+                    d->anni = (uint8_t)(anni_ora() ^ 0x80);
+                }
+            }
+            return;
+        }
+        const int s = zobrist_punteggio(e->anni, abisso_massimo(e));
+        if (s > peggiore) {
+            peggiore = s;
+            vittima = e;
+        }
+    }
+    scrivere(vittima, controllo, (uint8_t)PIETRAS, abisso, abisso, valu, valu, mossa);
 }

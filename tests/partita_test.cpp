@@ -244,6 +244,32 @@ TEST(Partita, CurrmoveLinesOnlyInAnalysisFromTwelvePlies) {
     for (auto& r : v) EXPECT_EQ(r.rfind("info currmove", 0), std::string::npos) << r;
 }
 
+// After 1.e4 e5 2.Nf3 Nc6 the search expects 3.d4 exd4 and has stored an
+// exact result for the position after them; once that comes, the recapture
+// is played at once, without an iteration, when nothing else comes within
+// 50 of it. Never in analysis.
+TEST(Partita, QuickDecisionFromTheTable) {
+    const std::string prima = "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+    const std::string dopo = prima + " moves d2d4 e5d4";
+    const std::string orologio = "go wtime 10000000 btime 10000000 depth 9";
+    for (bool analisi : {false, true}) {
+        Dialogo d(ZOLVANE_BIN);
+        std::vector<std::string> r;
+        tempo_risposta(d, prima, orologio, &r);
+        EXPECT_EQ(r.back(), "bestmove d2d4");
+        r.clear();
+        tempo_risposta(d, dopo, analisi ? "go depth 9" : orologio, &r);
+        controlla_ricerca(r, analisi ? 9 : 7);
+        EXPECT_EQ(r.back(), "bestmove f3d4");
+        int iterazioni = 0;
+        for (auto& x : r) iterazioni += riga_profondita(x);
+        // Each iteration, and each re-search of one, prints "info depth".
+        EXPECT_EQ(iterazioni >= 9, analisi) << iterazioni;
+        EXPECT_EQ(iterazioni == 0, !analisi) << iterazioni;
+        EXPECT_EQ(d.fine(10), 0);
+    }
+}
+
 TEST(Partita, LinesDroppedDuringASearchStayDropped) {
     // "uci" arrives during the search (read at the end of the first
     // iteration) and is dropped; it does not run once the search is over.

@@ -59,6 +59,10 @@ TEST(Partita, GoDepthOnSeveralPositions) {
         std::string bm = controlla_ricerca(v, 4);
         posizione(p);
         EXPECT_TRUE(contiene(legali(), bm)) << p << " " << bm;
+        // The "hash" line is the key after the best move, signed.
+        std::string dopo = std::string(p) + (std::string(p).find(" moves ") == std::string::npos ? " moves " : " ") + bm;
+        posizione(dopo);
+        EXPECT_EQ(v[v.size() - 2], "hash " + std::to_string((long long)ROOT_POSIZIONE0.DIN->Zobrist)) << dopo;
         // One "info depth" line per iteration.
         int iterazioni = 0;
         for (auto& r : v) iterazioni += riga_profondita(r);

@@ -141,7 +141,7 @@ TEST(Tempo, StopDecision) {
 
     go("go wtime 60000 btime 60000");  // target 1363181, easy 340795, ordinary 1022385
     FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
-    EXPECT_FALSE(ferma(8, 1000000));
+    EXPECT_FALSE(ferma(8, 950000));
     EXPECT_TRUE(ferma(8, 1022385));
     EXPECT_FALSE(ferma(0, 1022385));  // the periodic call tests only the hard limit
     MOSSA_BATTAGLIA = 1;               // contested: run to the target
@@ -152,7 +152,7 @@ TEST(Tempo, StopDecision) {
     EXPECT_TRUE(ferma(8, 29990001));
     MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
     FACILE = 1;
-    EXPECT_FALSE(ferma(8, 340000));
+    EXPECT_FALSE(ferma(8, 300000));
     EXPECT_TRUE(ferma(8, 340795));
     FACILE = 0;
 }

@@ -247,6 +247,23 @@ TEST_P(Quiescenza, PrunedEvasionsClaimNoMate) {
     EXPECT_EQ(pv(radice(fen(INTERPOSIZIONI)), -30000, 30000, 1), -29998);
 }
 
+TEST_P(Quiescenza, CastlingFromTheTableIsNeverTriedInCheck) {
+    // In check along the e-file with f1 and g1 free and unattacked: the
+    // validity test would let a colliding table entry's castling through, and
+    // the king would land on a safe square.
+    const char* f = "4r1k1/8/8/8/8/8/8/4K2R w K - 0 1";
+    tipo_posizione* P = radice(fen(f));
+    ASSERT_TRUE(in_scacco(P));
+    const int32_t s = P->DIN->valu;
+    const int32_t v = mezzo(P, s, 4);
+    const uint64_t nodi = P->nodes;
+    P = radice(fen(f));
+    // A lower bound too shallow to end the node: its move is the table move.
+    Zobrist_basso(P->DIN->Zobrist, m(E1, G1) | flag_arrocco, 1, -30000);
+    EXPECT_EQ(mezzo(P, s, 4), v);
+    EXPECT_EQ(P->nodes, nodi);
+}
+
 TEST_P(Quiescenza, PvQuiescenceReturnsAnExactEntryWhateverWindowAndDepth) {
     for (const char* f : {TORRE_IN_PIU, INTERPOSIZIONI}) {
         for (auto finestra : {std::make_pair(-30000, 30000), std::make_pair(200, 300), std::make_pair(-500, -400)}) {

@@ -264,6 +264,23 @@ TEST_P(Quiescenza, CastlingFromTheTableIsNeverTriedInCheck) {
     EXPECT_EQ(P->nodes, nodi);
 }
 
+TEST_P(Quiescenza, PvQuiescencePostponesEveryLosingCapture) {
+    // Far more losing captures than 64: at positive depth all of them are
+    // kept and searched after the others.
+    tipo_posizione* P = radice(fen("1bQQ1r1k/Q2n1QpN/r2Q1p1q/bQn2QpN/4NpK1/1pQpQ1pN/4Np2/7N w - - 0 1"));
+    ASSERT_FALSE(in_scacco(P));
+    tipo_lista_mossa L[256];
+    const bool b = P->bianco_en_mossa;
+    b ? cattura_bianca(P, L, P->bitbordo[occupato_nero]) : cattura_nera(P, L, P->bitbordo[occupato_bianco]);
+    uint64_t rinviate = 0;
+    for (tipo_lista_mossa* l = L; l->mossa; l++)
+        rinviate += !(l->mossa & 0x300000) && !(b ? SEE_bianca(P, l->mossa) : SEE_nera(P, l->mossa));
+    ASSERT_GT(rinviate, 64u);
+    // White mates in two; nothing cuts below the full window.
+    EXPECT_EQ(pv(P, -30000, 30000, 1), 29997);
+    EXPECT_GT(P->nodes, rinviate);
+}
+
 TEST_P(Quiescenza, PvQuiescenceReturnsAnExactEntryWhateverWindowAndDepth) {
     for (const char* f : {TORRE_IN_PIU, INTERPOSIZIONI}) {
         for (auto finestra : {std::make_pair(-30000, 30000), std::make_pair(200, 300), std::make_pair(-500, -400)}) {

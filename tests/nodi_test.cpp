@@ -634,7 +634,10 @@ TEST(NodoScacco, CastlingTableMoveIsNeverPlayed) {
 
                 uint64_t n_arrocco = 0, n_nessuna = 0;
                 const int v_arrocco = cerca(a, n_arrocco);
-                EXPECT_EQ(profondita(chiave_dopo(a)), -1) << "castling out of check was searched: " << cosa;
+                // Too shallow to reach that position by three ordinary moves.
+                if (c.abisso <= 8) {
+                    EXPECT_EQ(profondita(chiave_dopo(a)), -1) << "castling out of check was searched: " << cosa;
+                }
                 const int v_nessuna = cerca(nessuna, n_nessuna);
                 EXPECT_EQ(v_arrocco, v_nessuna) << cosa;
                 EXPECT_EQ(n_arrocco, n_nessuna) << cosa;

@@ -644,6 +644,25 @@ TEST(NodoScacco, CastlingTableMoveIsNeverPlayed) {
             }
 }
 
+// The castling code on a move to any other square is an ordinary move of its
+// piece for the validity check and for make: such a table move is played
+// first like any other.
+TEST(NodoScacco, CastlingCodeOnAnOrdinaryKingMoveIsPlayed) {
+    const std::string fen = "1k2r3/8/8/8/8/8/8/R3K2R w KQ - 0 1";
+    for (int lato = 0; lato < 2; lato++)
+        for (Nodo n : {TAGLIATO, TOTALE}) {
+            const std::string f = lato ? specchio(fen) : fen;
+            posa(f);
+            ASSERT_TRUE(sca());
+            const uint32_t m = mossa(lato ? "e8f8" : "e1f1") | flag_arrocco;
+            ASSERT_TRUE(bianco() ? garantire_bianco(P, m) : garantire_nero(P, m));
+            Zobrist_basso(Z(), m, 2, -20000);
+            const int VALU = -1000;  // a rook up: the first evasion fails high
+            EXPECT_GE(cerca_nodo(n, VALU, 8), VALU) << nome(n) << " " << f;
+            EXPECT_EQ((P->DIN + 1)->mossa, m) << nome(n) << " " << f;
+        }
+}
+
 // ------------------------------------------------------------ through zolvane-tool
 
 namespace {

@@ -378,6 +378,7 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
     uint32_t mossa_tras = 0;
     int v;
     if (sonda<C, R>(P, Z, VALU, abisso, mossa_tras, v)) return v;
+    // A table move the validity check rejects is dropped, and so is castling.
     if (mossa_tras && (arrocco_vero<C>(mossa_tras) || !garantire_colore<C>(P, mossa_tras))) mossa_tras = 0;
 
     int valu_migliore = P->height - 30000;

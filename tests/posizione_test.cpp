@@ -251,6 +251,25 @@ TEST(Posizione, SetUpFieldsAndKeys) {
     EXPECT_EQ(P->qu[F1], chiaro_bianco);
 }
 
+TEST(Posizione, MovesArePlayedAsGenerated) {
+    // The record keeps the generator's marker bit: a quiet check, an
+    // interposition, and a king step that carries none.
+    tipo_posizione* P = nuova_posizione();
+    const struct {
+        const char* comando;
+        uint32_t mossa;
+    } casi[] = {
+        {"startpos moves e2e4 f7f6 d1h5", 0x8000 | D1 << 6 | H5},
+        {"startpos moves e2e4 f7f6 d1h5 g7g6", 0x8000 | G7 << 6 | G6},
+        {"startpos moves e2e4 e7e5 e1e2", E1 << 6 | E2},
+        {"startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1", flag_arrocco | E1 << 6 | G1},
+    };
+    for (const auto& c : casi) {
+        posizionale_inizializzazione(P, c.comando);
+        EXPECT_EQ(P->DIN->mossa, c.mossa) << c.comando;
+    }
+}
+
 TEST(Posizione, EnPassantFieldKeptOnlyWhenItCanBeTaken) {
     tipo_posizione* P = nuova_posizione();
     const struct {

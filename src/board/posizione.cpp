@@ -186,10 +186,12 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
                         }
                     }
                 }
+                // The generated move is played, marker bit included: the
+                // game's last move is the root's previous move in a search.
                 bool giocata = false;
                 for (const tipo_lista_mossa* l = lista; mossa && l->mossa; l++)
                     if ((l->mossa & 0x7fff) == mossa) {
-                        fare(P, mossa);
+                        fare(P, l->mossa & 0xffff);
                         giocata = true;
                         break;
                     }

@@ -41,8 +41,25 @@ int bilancio_lato(const Forze& L, int k) {
     return v;
 }
 
-int bilancio(const Forze& B, const Forze& N, int k) {
-    int v = bilancio_lato(B, k) - bilancio_lato(N, k);
+// bilancio_lato depends on one side's counts alone: 648 combinations, worked
+// out once for the whole table instead of eight times per entry.
+int indice_lato(const Forze& L) {
+    return ((((L.donna * 3 + L.torre) * 2 + L.chiaro) * 2 + L.scuro) * 3 + L.cavallo) * 9 + L.pedone;
+}
+int lato_valu[2 * 3 * 2 * 2 * 3 * 9][4];
+void lato_valu_inizializzazione() {
+    Forze L;
+    for (L.donna = 0; L.donna < 2; L.donna++)
+        for (L.torre = 0; L.torre < 3; L.torre++)
+            for (L.chiaro = 0; L.chiaro < 2; L.chiaro++)
+                for (L.scuro = 0; L.scuro < 2; L.scuro++)
+                    for (L.cavallo = 0; L.cavallo < 3; L.cavallo++)
+                        for (L.pedone = 0; L.pedone < 9; L.pedone++)
+                            for (int k = 0; k < 4; k++) lato_valu[indice_lato(L)][k] = bilancio_lato(L, k);
+}
+
+int bilancio(const Forze& B, const Forze& N, const int* lato_b, const int* lato_n, int k) {
+    int v = lato_b[k] - lato_n[k];
     if (B.minori() > N.minori()) v += V_MAGGIORANZA[k];
     if (B.minori() < N.minori()) v -= V_MAGGIORANZA[k];
     return v;
@@ -282,8 +299,9 @@ tipo_materiale voce(int indice) {
     B.pedone = i % 9; i /= 9;
     N.pedone = i % 9;
 
-    const int P32 = bilancio(B, N, 0), P24 = bilancio(B, N, 1), P8 = bilancio(B, N, 2),
-              P0 = bilancio(B, N, 3);
+    const int *lb = lato_valu[indice_lato(B)], *ln = lato_valu[indice_lato(N)];
+    const int P32 = bilancio(B, N, lb, ln, 0), P24 = bilancio(B, N, lb, ln, 1), P8 = bilancio(B, N, lb, ln, 2),
+              P0 = bilancio(B, N, lb, ln, 3);
     const int fase = B.minori() + N.minori() + 3 * (B.torre + N.torre) + 6 * (B.donna + N.donna);
     int w;
     if (fase < 8) w = (P8 * fase + P0 * (8 - fase)) / 8;
@@ -301,6 +319,7 @@ tipo_materiale voce(int indice) {
 }  // namespace
 
 void inizializzazione_valore() {
+    lato_valu_inizializzazione();
     for (int i = 0; i < MATERIALE_SIZE; i++) MATERIALE[i] = voce(i);
 }
 

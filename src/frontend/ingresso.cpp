@@ -32,7 +32,11 @@ void avvio() {
     TRASMISSIONE("Linux x86-64, g++ %d.%d.%d\n", __GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__);
     TRASMISSIONE("Built by the Zolvane developers\n\n");
     puts("Capitalist multicore mode compiled");
+    tavole_inizializzazione();
+    partita_nuova(&ROOT_POSIZIONE0, true);
+}
 
+void tavole_inizializzazione() {
     memset((void*)&ROOT_POSIZIONE0, 0, sizeof ROOT_POSIZIONE0);
     static tipo_dinamico* din = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
     if (!din) ERRORE("memoria\n");
@@ -48,7 +52,6 @@ void avvio() {
     pedone_inizializzazione();
     inizializzazione_valore();
     statico_inizializzazione();
-    partita_nuova(&ROOT_POSIZIONE0, true);
 }
 
 void ingresso(tipo_posizione* POSIZIONE) {

@@ -12,6 +12,9 @@ extern uint8_t TITANIC_MODE;
 
 // Banner, every table in its order, a new game on the start position.
 void avvio();
+// Every start-up table in its order, and the front-end position's records;
+// no banner, no game. For the tools and tests too.
+void tavole_inizializzazione();
 // Reads one line from standard input and executes it against POSIZIONE.
 void ingresso(tipo_posizione* POSIZIONE);
 // Executes one already-read line (the dispatcher's body).

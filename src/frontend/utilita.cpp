@@ -10,7 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/mobilita.h"
+#include "eval/statico.h"
+#include "movegen/mossa_gen.h"
+
 uint8_t bordo_legittimo = 0;
+uint8_t PARTITA_NUOVA = 0;
+int32_t abisso_precedente = 1000;
+int32_t radice_rapido = 0;
 
 void TRASMISSIONE(const char* fmt, ...) {
     va_list ap;
@@ -138,5 +145,138 @@ bool leggi_riga(char* riga) {
     return true;
 }
 
-// Placeholder until position set-up exists.
-void partita_nuova(tipo_posizione*, bool) {}
+void bitbordo_inizializzazione(tipo_posizione* POSIZIONE) {
+    tipo_posizione* P = POSIZIONE;
+    tipo_dinamico* D = P->DIN;
+    bordo_legittimo = 0;
+    for (auto& b : P->bitbordo) b = 0;
+    D->Zobrist = D->ZobristPedone = 0;
+    D->materiale = 0;
+    D->statico = 0;
+
+    for (int s = 0; s < 64; s++) {
+        const int c = P->qu[s];
+        if (!c) continue;
+        D->statico += statico_valu[c][s];
+        D->Zobrist ^= ZOBRIST[c][s];
+        if (c == pedone_bianco || c == pedone_nero) D->ZobristPedone ^= ZOBRIST[c][s];
+        D->materiale += valu_materiale[c];
+        P->bitbordo[c] |= quadretto_fisso[s];
+    }
+    uint64_t* bb = P->bitbordo;
+    bb[occupato_bianco] = bb[occupato_nero] = 0;
+    for (int c = 1; c <= 7; c++) bb[occupato_bianco] |= bb[c], bb[occupato_nero] |= bb[c + 8];
+    P->occupato_nero_bianco = bb[occupato_bianco] | bb[occupato_nero];
+
+    // More pieces of a kind than the material index has digits for.
+    for (int b = 0; b <= 8; b += 8)
+        if (POPCNT(bb[b + donna_bianca]) >= 2 || POPCNT(bb[b + torre_bianco]) >= 3 ||
+            POPCNT(bb[b + chiaro_bianco]) >= 2 || POPCNT(bb[b + cavallo_bianco]) >= 3 ||
+            POPCNT(bb[b + scuro_bianco]) >= 2)
+            D->materiale |= MATERIALE_TRABOCCO;
+
+    auto verifica = [](bool ok, const char* motivo) {
+        if (!ok) ERRORE("errore posizionale: %s\n", motivo);
+    };
+    auto n = [&](int c) { return POPCNT(bb[c]); };
+    verifica(n(re_bianco) == 1, "re bianco != 1");
+    verifica(n(re_nero) == 1, "re nero != 1");
+    verifica(n(donna_bianca) <= 9, "donna bianca > 9");
+    verifica(n(donna_nera) <= 9, "donna nera > 9");
+    verifica(n(torre_bianco) <= 10, "torre bianco > 10");
+    verifica(n(torre_nero) <= 10, "torre nero > 10");
+    verifica(n(chiaro_bianco) <= 9, "chiaro bianco > 9");
+    verifica(n(chiaro_nero) <= 9, "chiaro nero > 9");
+    verifica(n(scuro_bianco) <= 9, "scuro bianco > 9");
+    verifica(n(scuro_nero) <= 9, "scuro nero > 9");
+    verifica(n(chiaro_bianco) + n(scuro_bianco) <= 10, "alfiere bianco > 10");
+    verifica(n(chiaro_nero) + n(scuro_nero) <= 10, "alfiere nero > 10");
+    verifica(n(cavallo_bianco) <= 10, "cavallo bianco > 10");
+    verifica(n(cavallo_nero) <= 10, "cavallo nero > 10");
+    verifica(n(pedone_bianco) <= 8, "pedone bianco > 8");
+    verifica(n(pedone_nero) <= 8, "pedone nero > 8");
+    verifica(n(occupato_bianco) <= 16, "pezzo bianco > 16");
+    verifica(n(occupato_nero) <= 16, "pezzo nero > 16");
+    verifica(!((bb[pedone_bianco] | bb[pedone_nero]) & 0xff000000000000ffULL), "pedone traversa prima o ottava");
+
+    P->occupato_sinistro90 = P->occupato_sinistro45 = P->occupato_retto45 = 0;
+    for (uint64_t b = P->occupato_nero_bianco; b; b = bit_libero(b)) {
+        const int s = BSF(b);
+        P->occupato_sinistro90 |= sinistro90_fisso[s];
+        P->occupato_sinistro45 |= sinistro45_fisso[s];
+        P->occupato_retto45 |= retto45_fisso[s];
+    }
+    P->bianco_re_quadretto = (uint8_t)BSF(bb[re_bianco]);
+    P->nero_re_quadretto = (uint8_t)BSF(bb[re_nero]);
+
+    const bool re_e1 = P->qu[E1] == re_bianco, re_e8 = P->qu[E8] == re_nero;
+    verifica(!((D->arrocco & ooK) && !(re_e1 && P->qu[H1] == torre_bianco)) &&
+                 !((D->arrocco & ooQ) && !(re_e1 && P->qu[A1] == torre_bianco)) &&
+                 !((D->arrocco & ook) && !(re_e8 && P->qu[H8] == torre_nero)) &&
+                 !((D->arrocco & ooq) && !(re_e8 && P->qu[A8] == torre_nero)),
+             "arrocco illegale");
+
+    D->Zobrist ^= zobrist_oo[D->arrocco];
+    if (D->en_passant) D->Zobrist ^= zobrist_ep[D->en_passant & 7];
+    D->ZobristPedone ^= zobrist_oo[D->arrocco] ^ ZOBRIST[re_bianco][P->bianco_re_quadretto] ^
+                        ZOBRIST[re_nero][P->nero_re_quadretto] ^ ZOBRIST_PEDONE_BASE;
+    if (P->bianco_en_mossa) D->Zobrist ^= zobrist_mossa_bianca;
+
+    // The attack maps only, until the full evaluation takes this place.
+    mobilita(P);
+    if (P->bianco_en_mossa)
+        verifica(!(D->attacco_bianco & bb[re_nero]), "bianco cattura re");
+    else
+        verifica(!(D->attacco_nero & bb[re_bianco]), "nero catture re");
+    bordo_legittimo = 1;
+}
+
+void partita_nuova(tipo_posizione* POSIZIONE, bool totale) {
+    tipo_posizione* P = POSIZIONE;
+    memset(P->qu, 0, sizeof P->qu);
+    memset((void*)P->din_iniz, 0, 256 * sizeof(tipo_dinamico));
+    P->bianco_en_mossa = 1;
+    P->height = 0;
+    P->DIN = P->din_iniz;
+    P->DIN->arrocco = 15;
+    P->DIN->en_passant = 0;
+    P->DIN->mossa50 = 0;
+
+    static const uint8_t pezzi[8] = {torre_bianco, cavallo_bianco, scuro_bianco, donna_bianca,
+                                     re_bianco,    chiaro_bianco,  cavallo_bianco, torre_bianco};
+    for (int f = 0; f < 8; f++) {
+        P->qu[QUADRETTO(f, T1)] = pezzi[f];
+        P->qu[QUADRETTO(f, T2)] = pedone_bianco;
+        P->qu[QUADRETTO(f, T7)] = pedone_nero;
+        // Bishops keep their square colour: c8 is light, f8 dark.
+        int nero = pezzi[f] + 8;
+        if (pezzi[f] == scuro_bianco) nero = chiaro_nero;
+        if (pezzi[f] == chiaro_bianco) nero = scuro_nero;
+        P->qu[QUADRETTO(f, T8)] = (uint8_t)nero;
+    }
+
+    abisso_precedente = 1000;
+    PARTITA_NUOVA = 1;
+    P->mucchio_altezzo = 0;
+    radice_rapido = 0;
+    bitbordo_inizializzazione(P);
+    P->MUCCHIO[0] = P->DIN->Zobrist;
+    if (totale) {
+        storia_reset();
+        // tables cleared here as they arrive: transposition, evaluation cache, gain, pawn hash
+    }
+}
+
+char* mossa_notazione(uint32_t mossa, char* M) {
+    if ((mossa & 0x7fff) == 0) {
+        strcpy(M, "NULL");
+        return M;
+    }
+    sprintf(M, "%c%c%c%c", 'a' + ((mossa >> 6) & 7), '1' + ((mossa >> 9) & 7), 'a' + (mossa & 7),
+            '1' + ((mossa >> 3) & 7));
+    if ((mossa & 0x7000) > 0x3fff) {
+        M[4] = "nbrq"[((mossa >> 12) & 7) - 4];
+        M[5] = 0;
+    }
+    return M;
+}

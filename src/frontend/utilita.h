@@ -25,5 +25,18 @@ bool leggi_riga(char* riga);
 // 1 when the current position passed validation.
 extern uint8_t bordo_legittimo;
 
+// 1 from a new game until the first search starts.
+extern uint8_t PARTITA_NUOVA;
+// Search-driver state reset by a new game.
+extern int32_t abisso_precedente;
+extern int32_t radice_rapido;
+
 // Start position; with `totale` also clears every hash and history table.
 void partita_nuova(tipo_posizione* POSIZIONE, bool totale);
+// Derives bitboards, keys, material and positional sums and king squares
+// from the board, the side to move and the castling and en passant fields of
+// DIN; validates (ends the process on an illegal position); fills the attack
+// maps. Sets bordo_legittimo on success.
+void bitbordo_inizializzazione(tipo_posizione* POSIZIONE);
+// UCI text of a move into M (at least 6 characters); "NULL" for 0.
+char* mossa_notazione(uint32_t mossa, char* M);

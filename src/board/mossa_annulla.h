@@ -1,0 +1,75 @@
+// Unmake move: takes back the last move on the board side; the key-type
+// fields need nothing, the previous per-ply record still holds them.
+#pragma once
+#include "board/mossa_fare.h"
+#include "motore.h"
+
+template <Colore C>
+inline void annullare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
+    using L = Lato<C>;
+    tipo_posizione* P = POSIZIONE;
+    const int a = MOSSA_A(mossa), da = MOSSA_DA(mossa);
+    int c = P->qu[a];
+    const int k = P->DIN->cattura;
+
+    P->bianco_en_mossa ^= 1;
+    P->height--;
+    if (MOSSA_PROMOZIONE(mossa)) {
+        P->bitbordo[c] &= quadretto_libero[a];
+        c = L::pedone;
+    }
+    P->qu[da] = (uint8_t)c;
+    P->qu[a] = (uint8_t)k;
+    if (c == L::re) L::re_quadretto_noi(P) = (uint8_t)da;
+
+    P->bitbordo[L::occupato] |= quadretto_fisso[da];
+    P->bitbordo[c] |= quadretto_fisso[da];
+    P->occupato_nero_bianco |= quadretto_fisso[da];
+    P->occupato_sinistro90 |= sinistro90_fisso[da];
+    P->occupato_sinistro45 |= sinistro45_fisso[da];
+    P->occupato_retto45 |= retto45_fisso[da];
+    P->bitbordo[L::occupato] &= quadretto_libero[a];
+    P->bitbordo[c] &= quadretto_libero[a];
+
+    if (k) {
+        P->bitbordo[L::occupato_loro] |= quadretto_fisso[a];
+        P->bitbordo[k] |= quadretto_fisso[a];
+    } else {
+        P->occupato_nero_bianco &= quadretto_libero[a];
+        P->occupato_sinistro90 &= sinistro90_reset[a];
+        P->occupato_sinistro45 &= sinistro45_reset[a];
+        P->occupato_retto45 &= retto45_reset[a];
+        const uint32_t codice = MOSSA_SPECIALE(mossa);
+        if (codice == flag_arrocco) {
+            const int lato = a == L::relativo(G1) ? 0 : a == L::relativo(C1) ? 1 : -1;
+            if (lato >= 0) {
+                const tipo_arrocco_torre& T = arrocco_torre[C][lato];
+                P->qu[T.a] = 0;
+                P->qu[T.da] = L::torre;
+                P->bitbordo[L::occupato] ^= T.normale;
+                P->bitbordo[L::torre] ^= T.normale;
+                P->occupato_nero_bianco ^= T.normale;
+                P->occupato_sinistro90 ^= T.s90;
+                P->occupato_sinistro45 ^= T.s45;
+                P->occupato_retto45 ^= T.r45;
+            }
+        } else if (codice == flag_en_passant) {
+            const int v = a ^ 8;
+            P->qu[v] = L::pedone_loro;
+            P->bitbordo[L::occupato_loro] |= quadretto_fisso[v];
+            P->bitbordo[L::pedone_loro] |= quadretto_fisso[v];
+            P->occupato_nero_bianco |= quadretto_fisso[v];
+            P->occupato_sinistro90 |= sinistro90_fisso[v];
+            P->occupato_sinistro45 |= sinistro45_fisso[v];
+            P->occupato_retto45 |= retto45_fisso[v];
+        }
+    }
+    P->mucchio_altezzo--;
+    P->DIN--;
+}
+
+inline void annullare_bianco(tipo_posizione* POSIZIONE, uint32_t mossa) { annullare_colore<BIANCO>(POSIZIONE, mossa); }
+inline void annullare_nero(tipo_posizione* POSIZIONE, uint32_t mossa) { annullare_colore<NERO>(POSIZIONE, mossa); }
+
+// Takes back the last move, whichever side made it.
+void annullare(tipo_posizione* POSIZIONE, uint32_t mossa);

@@ -1,0 +1,187 @@
+// Make move: plays a move on a position record, updating every incremental
+// field in the next per-ply record. The bodies live here so that the search
+// can inline them.
+#pragma once
+#include <cstddef>
+#include <cstring>
+
+#include "eval/statico.h"
+#include "frontend/sorvegliare.h"
+#include "motore.h"
+
+// White moves made by the main thread; every 4096th one polls the clock.
+extern uint64_t NODE_CHECK;
+
+// Castling rights kept when a move touches the square (origin or target).
+inline constexpr uint8_t oo_arrocco[64] = {
+    13, 15, 15, 15, 12, 15, 15, 14,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+    15, 15, 15, 15, 15, 15, 15, 15,
+     7, 15, 15, 15,  3, 15, 15, 11};
+
+// Piece of special codes 4-7 (knight, light bishop, rook, queen).
+inline constexpr uint8_t promozione_bianco[8] = {0, 0, 0, 0, 2, 4, 6, 7};
+inline constexpr uint8_t promozione_nero[8] = {0, 0, 0, 0, 10, 12, 14, 15};
+
+constexpr uint64_t beside(int q, int f) {
+    return (f > 0 ? 1ULL << (q - 1) : 0) | (f < 7 ? 1ULL << (q + 1) : 0);
+}
+// Squares beside a double step's arrival square, by its file.
+inline constexpr uint64_t en_passant_bianco[8] = {
+    beside(24, 0), beside(25, 1), beside(26, 2), beside(27, 3),
+    beside(28, 4), beside(29, 5), beside(30, 6), beside(31, 7)};
+inline constexpr uint64_t en_passant_nero[8] = {
+    beside(32, 0), beside(33, 1), beside(34, 2), beside(35, 3),
+    beside(36, 4), beside(37, 5), beside(38, 6), beside(39, 7)};
+
+// The rook's two squares in castling, as masks of each occupancy.
+struct tipo_arrocco_torre {
+    int da, a;
+    uint64_t normale, s90, s45, r45;
+};
+// [colour][0 short, 1 long]
+inline constexpr tipo_arrocco_torre arrocco_torre[2][2] = {
+    {{H1, F1, 0xa0ULL, 0x8000800000000000ULL, 0x0000000800100000ULL, 0x0000000000000009ULL},
+     {A1, D1, 0x09ULL, 0x0000000080000080ULL, 0x0000000000000201ULL, 0x0000000010000400ULL}},
+    {{H8, F8, 0xa000000000000000ULL, 0x0100010000000000ULL, 0x8400000000000000ULL, 0x0001000800000000ULL},
+     {A8, D8, 0x0900000000000000ULL, 0x0000000001000001ULL, 0x0002000010000000ULL, 0x8200000000000000ULL}}};
+
+// The fields Zobrist ... cattura, which make carries into the next record.
+constexpr size_t DINAMICO_COPIA = offsetof(tipo_dinamico, cattura) + 1;
+
+template <Colore C>
+inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
+    using L = Lato<C>;
+    tipo_posizione* P = POSIZIONE;
+    P->nodes++;
+    if constexpr (C == BIANCO) {
+        if (P->cpu == 0) {
+            NODE_CHECK++;
+            if ((NODE_CHECK & 4095) == 0) risolvere_termine(P, 0);
+        }
+    }
+    tipo_dinamico* N = P->DIN + 1;
+    memcpy((void*)N, (const void*)P->DIN, DINAMICO_COPIA);
+    P->DIN = N;
+    N->mossa50++;
+    N->mossa = (uint16_t)mossa;
+
+    const int a = MOSSA_A(mossa), da = MOSSA_DA(mossa);
+    const int pezzo = P->qu[da];
+
+    const uint8_t nuovo = N->arrocco & oo_arrocco[a] & oo_arrocco[da];
+    N->Zobrist ^= zobrist_oo[N->arrocco ^ nuovo];
+    N->ZobristPedone ^= zobrist_oo[N->arrocco ^ nuovo];
+    N->arrocco = nuovo;
+    if (N->en_passant) {
+        N->Zobrist ^= zobrist_ep[N->en_passant & 7];
+        N->en_passant = 0;
+    }
+
+    P->qu[da] = 0;
+    P->bitbordo[L::occupato] &= quadretto_libero[da];
+    P->bitbordo[pezzo] &= quadretto_libero[da];
+    P->occupato_nero_bianco &= quadretto_libero[da];
+    P->occupato_sinistro90 &= sinistro90_reset[da];
+    P->occupato_sinistro45 &= sinistro45_reset[da];
+    P->occupato_retto45 &= retto45_reset[da];
+
+    N->statico += statico_valu[pezzo][a] - statico_valu[pezzo][da];
+    const int c = P->qu[a];
+    N->cattura = (uint8_t)c;
+    N->Zobrist ^= ZOBRIST[pezzo][da] ^ ZOBRIST[pezzo][a];
+    if (pezzo == L::pedone) N->ZobristPedone ^= ZOBRIST[pezzo][da] ^ ZOBRIST[pezzo][a];
+
+    P->bianco_en_mossa ^= 1;
+    P->height++;
+    N->Zobrist ^= zobrist_mossa_bianca;
+
+    if (pezzo == L::re) {
+        N->ZobristPedone ^= ZOBRIST[L::re][da] ^ ZOBRIST[L::re][a];
+        L::re_quadretto_noi(P) = (uint8_t)a;
+    }
+
+    if (c) {
+        P->bitbordo[L::occupato_loro] &= quadretto_libero[a];
+        P->bitbordo[c] &= quadretto_libero[a];
+        N->materiale -= valu_materiale[c];
+        N->statico -= statico_valu[c][a];
+        if (c == L::pedone_loro) N->ZobristPedone ^= ZOBRIST[c][a];
+        N->Zobrist ^= ZOBRIST[c][a];
+        N->mossa50 = 0;
+    } else {
+        P->occupato_nero_bianco |= quadretto_fisso[a];
+        P->occupato_sinistro90 |= sinistro90_fisso[a];
+        P->occupato_sinistro45 |= sinistro45_fisso[a];
+        P->occupato_retto45 |= retto45_fisso[a];
+        if (MOSSA_SPECIALE(mossa) == flag_arrocco) {
+            N->mossa50 = 0;
+            const int lato = a == L::relativo(G1) ? 0 : a == L::relativo(C1) ? 1 : -1;
+            if (lato >= 0) {
+                const tipo_arrocco_torre& T = arrocco_torre[C][lato];
+                P->bitbordo[L::occupato] ^= T.normale;
+                P->bitbordo[L::torre] ^= T.normale;
+                P->occupato_nero_bianco ^= T.normale;
+                P->occupato_sinistro90 ^= T.s90;
+                P->occupato_sinistro45 ^= T.s45;
+                P->occupato_retto45 ^= T.r45;
+                N->statico += statico_valu[L::torre][T.a] - statico_valu[L::torre][T.da];
+                N->Zobrist ^= ZOBRIST[L::torre][T.da] ^ ZOBRIST[L::torre][T.a];
+                P->qu[T.da] = 0;
+                P->qu[T.a] = L::torre;
+            }
+        }
+    }
+
+    P->qu[a] = (uint8_t)pezzo;
+    P->bitbordo[L::occupato] |= quadretto_fisso[a];
+    P->bitbordo[pezzo] |= quadretto_fisso[a];
+
+    if (pezzo == L::pedone) {
+        N->mossa50 = 0;
+        const uint32_t codice = MOSSA_SPECIALE(mossa);
+        if (codice == flag_en_passant) {
+            const int v = a ^ 8;
+            P->bitbordo[L::occupato_loro] &= quadretto_libero[v];
+            P->bitbordo[L::pedone_loro] &= quadretto_libero[v];
+            P->occupato_nero_bianco &= quadretto_libero[v];
+            P->occupato_sinistro90 &= sinistro90_reset[v];
+            P->occupato_sinistro45 &= sinistro45_reset[v];
+            P->occupato_retto45 &= retto45_reset[v];
+            N->materiale -= valu_materiale[L::pedone_loro];
+            N->statico -= statico_valu[L::pedone_loro][v];
+            N->Zobrist ^= ZOBRIST[L::pedone_loro][v];
+            N->ZobristPedone ^= ZOBRIST[L::pedone_loro][v];
+            P->qu[v] = 0;
+        } else if (codice > 0x3fff) {
+            int p = (C == BIANCO ? promozione_bianco : promozione_nero)[codice >> 12];
+            if (p == L::chiaro && (QUADRETTI_SCURI & quadretto_fisso[a])) p = L::scuro;
+            P->qu[a] = (uint8_t)p;
+            if (P->bitbordo[p]) N->materiale |= MATERIALE_TRABOCCO;
+            P->bitbordo[L::pedone] &= quadretto_libero[a];
+            P->bitbordo[p] |= quadretto_fisso[a];
+            N->materiale += valu_materiale[p] - valu_materiale[L::pedone];
+            N->statico += statico_valu[p][a] - statico_valu[L::pedone][a];
+            N->Zobrist ^= ZOBRIST[L::pedone][a] ^ ZOBRIST[p][a];
+            N->ZobristPedone ^= ZOBRIST[L::pedone][a];
+        } else if ((a ^ da) == 16 &&
+                   ((C == BIANCO ? en_passant_bianco : en_passant_nero)[a & 7] & P->bitbordo[L::pedone_loro])) {
+            N->en_passant = (uint8_t)((da + a) / 2);
+            N->Zobrist ^= zobrist_ep[N->en_passant & 7];
+        }
+    }
+
+    P->mucchio_altezzo++;
+    P->MUCCHIO[P->mucchio_altezzo] = N->Zobrist;
+}
+
+inline void fare_bianco(tipo_posizione* POSIZIONE, uint32_t mossa) { fare_colore<BIANCO>(POSIZIONE, mossa); }
+inline void fare_nero(tipo_posizione* POSIZIONE, uint32_t mossa) { fare_colore<NERO>(POSIZIONE, mossa); }
+
+// For callers outside the search: by the side to move, and without counting
+// the move as a node or towards the clock poll.
+void fare(tipo_posizione* POSIZIONE, uint32_t mossa);

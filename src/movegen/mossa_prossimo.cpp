@@ -1,0 +1,198 @@
+#include "movegen/mossa_prossimo.h"
+
+#include "board/mossa_garantire.h"
+#include "movegen/SEE.h"
+#include "movegen/mossa_gen.h"
+#include "movegen/mossa_scacco.h"
+
+namespace {
+
+// Victim worth at least the attacker: such captures need no exchange test.
+constexpr uint32_t CLASSE_SCAMBIO = 0x00300000;
+
+template <Colore C>
+inline bool valida(tipo_posizione* P, uint32_t m) {
+    if constexpr (C == BIANCO)
+        return garantire_bianco(P, m);
+    else
+        return garantire_nero(P, m);
+}
+
+template <Colore C>
+inline tipo_lista_mossa* catture(tipo_posizione* P, tipo_lista_mossa* L, uint64_t cel) {
+    if constexpr (C == BIANCO)
+        return cattura_bianca(P, L, cel);
+    else
+        return cattura_nera(P, L, cel);
+}
+
+template <Colore C>
+inline tipo_lista_mossa* ordinarie(tipo_posizione* P, tipo_lista_mossa* L) {
+    if constexpr (C == BIANCO)
+        return ordinaria_bianca(P, L);
+    else
+        return ordinaria_nera(P, L);
+}
+
+// The largest remaining entry of LISTA from `mossa` on, swapped into place
+// as the walk goes; 0 when the list is used up.
+inline uint32_t selezione(tipo_prossimo* X) {
+    uint32_t m = X->LISTA[X->mossa].mossa;
+    if (!m) return 0;
+    X->mossa++;
+    for (tipo_lista_mossa* q = X->LISTA + X->mossa; q->mossa; q++)
+        if (q->mossa > m) {
+            const uint32_t t = q->mossa;
+            q->mossa = m;
+            m = t;
+        }
+    return m;
+}
+
+// Next entry of a list handed out as it stands. Stays on the terminating 0,
+// so that a call after the end returns 0 again instead of reading past it.
+inline uint32_t dalla_lista(uint32_t& indice, const uint32_t* lista) {
+    const uint32_t m = lista[indice];
+    if (m) indice++;
+    return m;
+}
+inline uint32_t dalla_lista(tipo_prossimo* X) {
+    static_assert(sizeof(tipo_lista_mossa) == sizeof(uint32_t), "list entries are one word");
+    const uint32_t m = X->LISTA[X->mossa].mossa;
+    if (m) X->mossa++;
+    return m;
+}
+
+// A killer is handed out only when it is a playable quiet move here.
+template <Colore C>
+inline bool uccisore_buono(tipo_posizione* P, uint32_t u) {
+    return !P->qu[MOSSA_A(u)] && valida<C>(P, u);
+}
+
+}  // namespace
+
+template <Colore C>
+uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
+    using L = Lato<C>;
+    tipo_dinamico* D = P->DIN;
+    uint32_t m;
+    switch (X->fase) {
+    // ---- full sequence
+    case TRAS:
+        if (X->mossa_tras) {
+            X->fase = cattura_gen;
+            if (valida<C>(P, X->mossa_tras)) return X->mossa_tras;
+        }
+        [[fallthrough]];
+    case cattura_gen:
+        X->fase = mossa_cattura;
+        X->mossa = 0;
+        catture<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
+        [[fallthrough]];
+    case mossa_cattura:
+        while ((m = selezione(X))) {
+            if ((m & 0x7fff) == X->mossa_tras) continue;
+            if ((m & CLASSE_SCAMBIO) || SEE_lato<C>(P, m)) return m;
+            X->cattura_brutta[X->cb++] = m;
+        }
+        if (D->uccisore_uno && D->uccisore_uno != X->mossa_tras) {
+            X->fase = UCCISORE_UNO;
+            if (uccisore_buono<C>(P, D->uccisore_uno)) return D->uccisore_uno;
+        }
+        [[fallthrough]];
+    case UCCISORE_UNO:
+        // Equal killers cannot arise from the killer update; never hand one out twice.
+        if (D->uccisore_due && D->uccisore_due != X->mossa_tras && D->uccisore_due != D->uccisore_uno) {
+            X->fase = UCCISORE_DUE;
+            if (uccisore_buono<C>(P, D->uccisore_due)) return D->uccisore_due;
+        }
+        [[fallthrough]];
+    case UCCISORE_DUE: {
+        X->fase = mossa_ordinaria;
+        X->mossa = 0;
+        tipo_lista_mossa* fine = ordinarie<C>(P, X->LISTA);
+        sorta_ordinaria(X->LISTA, fine, X->mossa_tras, D->uccisore_uno, D->uccisore_due);
+    }
+        [[fallthrough]];
+    case mossa_ordinaria:
+        if ((m = X->LISTA[X->mossa].mossa)) {
+            X->mossa++;
+            return m;
+        }
+        X->fase = cattura_brutta;
+        X->cattura_brutta[X->cb] = 0;
+        X->mossa = 0;
+        [[fallthrough]];
+    case cattura_brutta:
+        return dalla_lista(X->mossa, X->cattura_brutta);
+
+    // ---- reduced sequence
+    case TRAS2:
+        if (X->mossa_tras) {
+            X->fase = cattura_gen2;
+            if (valida<C>(P, X->mossa_tras)) return X->mossa_tras;
+        }
+        [[fallthrough]];
+    case cattura_gen2:
+        X->fase = mossa_cattura2;
+        X->mossa = 0;
+        catture<C>(P, X->LISTA, X->targa);
+        [[fallthrough]];
+    case mossa_cattura2:
+        while ((m = selezione(X)))
+            if ((m & 0x7fff) != X->mossa_tras) return m;
+        X->mossa = 0;
+        X->fase = scacco_zitto;
+        scacco_zitto_lato<C>(P, X->LISTA, X->targa);
+        [[fallthrough]];
+    case scacco_zitto:
+        return dalla_lista(X);
+
+    // ---- very shallow sequence
+    case TRAS3:
+        if (X->mossa_tras) {
+            X->fase = cattura_gen3;
+            if (valida<C>(P, X->mossa_tras)) return X->mossa_tras;
+        }
+        [[fallthrough]];
+    case cattura_gen3:
+        X->fase = mossa_cattura3;
+        X->mossa = 0;
+        catture<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
+        [[fallthrough]];
+    case mossa_cattura3:
+        while ((m = selezione(X)))
+            if ((m & 0x7fff) != X->mossa_tras) return m;
+        X->mossa = 0;
+        X->fase = scacco_zitto3;
+        scacco_zitto_lato<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
+        [[fallthrough]];
+    case scacco_zitto3:
+        if ((m = X->LISTA[X->mossa].mossa)) {
+            X->mossa++;
+            return m;
+        }
+        X->mossa = 0;
+        X->fase = guadagno;
+        guadagno_lato<C>(P, X->LISTA, X->celare);
+        [[fallthrough]];
+    case guadagno:
+        return dalla_lista(X);
+
+    case elusione:
+        return dalla_lista(X);
+
+    default:  // FASE_0 and anything unknown
+        return 0;
+    }
+}
+
+template uint32_t prossimo_lato<BIANCO>(tipo_posizione*, tipo_prossimo*);
+template uint32_t prossimo_lato<NERO>(tipo_posizione*, tipo_prossimo*);
+
+uint32_t prossimo_bianco(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO) {
+    return prossimo_lato<BIANCO>(POSIZIONE, PROSSIMO);
+}
+uint32_t prossimo_nero(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO) {
+    return prossimo_lato<NERO>(POSIZIONE, PROSSIMO);
+}

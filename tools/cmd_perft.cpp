@@ -1,0 +1,56 @@
+// zolvane-tool perft <depth> [--divide]: leaf counts of the FEN lines on
+// standard input (anything from a ';' on is ignored, so EPD lines work).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/posizione.h"
+#include "frontend/ingresso.h"
+#include "frontend/utilita.h"
+#include "perft.h"
+#include "tool.h"
+
+static int esegui_perft(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: zolvane-tool perft <depth> [--divide]\n");
+        return 2;
+    }
+    const int profondita = atoi(argv[1]);
+    const bool divide = argc > 2 && !strcmp(argv[2], "--divide");
+    tavole_inizializzazione();
+    tipo_posizione* P = &ROOT_POSIZIONE0;
+
+    uint64_t totale = 0;
+    int64_t tempo = 0;
+    char riga[RIGA_SIZE];
+    while (fgets(riga, sizeof riga, stdin)) {
+        riga[strcspn(riga, ";\r\n")] = 0;
+        std::string fen(riga);
+        while (!fen.empty() && fen.back() == ' ') fen.pop_back();
+        if (fen.empty()) continue;
+        legge_fen(P, fen.c_str());
+        const int64_t t0 = orologio();
+        uint64_t n = 0;
+        if (divide) {
+            static tipo_divide radice[PERFT_LISTA];
+            const int k = perft_divide(P, profondita, radice);
+            char M[8];
+            for (int i = 0; i < k; i++) {
+                printf("%s %llu\n", mossa_notazione(radice[i].mossa, M), (unsigned long long)radice[i].foglie);
+                n += radice[i].foglie;
+            }
+        } else {
+            n = perft(P, profondita);
+        }
+        tempo += orologio() - t0;
+        totale += n;
+        printf("%s %llu\n", fen.c_str(), (unsigned long long)n);
+        fflush(stdout);
+    }
+    fprintf(stderr, "perft %d: %llu leaves in %.3f s, %.0f nps\n", profondita, (unsigned long long)totale,
+            tempo / 1e6, tempo > 0 ? totale * 1e6 / tempo : 0.0);
+    return 0;
+}
+
+static ComandoTool cmd("perft", "<depth> [--divide]: leaf counts of FEN lines from stdin", esegui_perft);

@@ -1,3 +1,337 @@
 #include "eval/valore.h"
-// Placeholder until the material table exists.
-void inizializzazione_valore() {}
+
+tipo_materiale MATERIALE[MATERIALE_SIZE];
+
+namespace {
+
+// Piece counts of one side, as the digits of a table index.
+struct Forze {
+    int donna, torre, chiaro, scuro, cavallo, pedone;
+    int alfieri() const { return chiaro + scuro; }
+    int minori() const { return cavallo + alfieri(); }
+    int peso() const { return minori() + 2 * torre + 4 * donna; }
+    int punti() const { return 3 * minori() + 5 * torre + 9 * donna; }
+    bool niente() const { return minori() + torre + donna == 0; }
+    // Only a rook (weight 2, one rook), only a queen (weight 4, one queen).
+    bool solo_torre() const { return peso() == 2 && torre == 1; }
+    bool solo_donna() const { return peso() == 4 && donna == 1; }
+};
+
+// Values at phase 32, 24, 8 and 0.
+constexpr int V_PEDONE[4] = {80, 90, 110, 125};
+constexpr int V_CAVALLO[4] = {265, 280, 320, 355};
+constexpr int V_ALFIERE[4] = {280, 295, 325, 360};
+constexpr int V_TORRE[4] = {405, 450, 550, 610};
+constexpr int V_DONNA[4] = {800, 875, 1025, 1150};
+constexpr int V_COPPIA[4] = {35, 40, 50, 55};
+constexpr int V_DUE_TORRI[4] = {16, 20, 28, 32};
+constexpr int V_RIDONDANZA[4] = {8, 10, 14, 16};
+constexpr int V_MAGGIORANZA[4] = {20, 15, 10, 5};
+constexpr int V_CAVALLO_PEDONI[4] = {0, 2, 4, 5};
+constexpr int V_TORRE_PEDONI[4] = {5, 4, 2, 0};
+
+int bilancio_lato(const Forze& L, int k) {
+    int v = L.pedone * V_PEDONE[k] + L.cavallo * V_CAVALLO[k] + L.alfieri() * V_ALFIERE[k] +
+            L.torre * V_TORRE[k] + L.donna * V_DONNA[k];
+    if (L.chiaro && L.scuro) v += V_COPPIA[k];
+    if (L.torre == 2) v -= V_DUE_TORRI[k];
+    if (L.donna + L.torre >= 2) v -= V_RIDONDANZA[k];
+    v += L.cavallo * (L.pedone - 5) * V_CAVALLO_PEDONI[k];
+    v -= L.torre * (L.pedone - 5) * V_TORRE_PEDONI[k];
+    return v;
+}
+
+int bilancio(const Forze& B, const Forze& N, int k) {
+    int v = bilancio_lato(B, k) - bilancio_lato(N, k);
+    if (B.minori() > N.minori()) v += V_MAGGIORANZA[k];
+    if (B.minori() < N.minori()) v -= V_MAGGIORANZA[k];
+    return v;
+}
+
+// Draw scale in tenths for the strong side S against O.
+int scala(const Forze& S, const Forze& O, bool S_bianco) {
+    int s = 10;
+    const int sw = S.peso(), ow = O.peso();
+    if (S.pedone >= 2) return s;
+    if (S.pedone == 1) {
+        if (ow == 1 && sw == 1) s = 3;
+        if (ow == 1 && sw == 2 && S.cavallo == 2) s = O.pedone == 0 ? 3 : 5;
+        if (ow == 1 && sw == 2 && S.torre == 1) s = 7;
+        if (O.solo_torre() && S.solo_torre()) s = 8;
+        if (O.torre == 0 && ow == 2 && sw == 2) s = 4;
+        if (ow > 2 && sw == ow) {
+            s = O.minori() > 0 ? 3 : 5;
+            if (O.donna && ow == 4) s = 7;
+        }
+        return s;
+    }
+
+    // A: first match only.
+    if (sw == 1) {
+        s = 0;
+    } else if (sw == 2) {
+        if (ow == 0) {
+            // Two knights cannot mate; only an enemy pawn gives White chances.
+            if (S.cavallo == 2) s = (O.pedone > 0 && S_bianco) ? 3 : 0;
+        } else if (ow == 1) {
+            s = 1;
+            if (O.cavallo == 1 && S.alfieri() == 2) s = 8;
+            if (O.cavallo == 1 && S.torre == 1) s = 2;
+        } else if (ow == 2) {
+            s = 1;
+        }
+    }
+
+    // B1: rook and minor.
+    if (S.torre == 1 && sw == 3) {
+        if (O.solo_torre()) s = 1;
+        if (O.torre == 0 && ow == 2) {
+            s = 2;
+            if (O.cavallo == 2 && S.alfieri() == 1) s = 6;
+            if (O.cavallo == 1) {
+                if (S.alfieri() == 1) {
+                    bool stesso = (O.chiaro && S.chiaro) || (O.scuro && S.scuro);
+                    s = stesso ? 2 : 7;
+                } else {
+                    s = 2;
+                }
+            }
+        }
+        if (ow == 3) s = 2;
+    }
+    // B2: three minors.
+    if (S.torre == 0 && sw == 3) {
+        if (O.solo_torre()) {
+            if (S.cavallo == 2) s = 2;
+            if (S.alfieri() == 2) s = 7;
+        }
+        if (O.torre == 0 && ow == 2) {
+            s = 2;
+            if (O.cavallo == 2 && S.alfieri() == 2) s = 4;
+        }
+        if (ow == 3) s = 2;
+    }
+    // B3: queen alone.
+    if (S.donna == 1 && sw == 4) {
+        if (ow == 2) {
+            if (O.cavallo == 2) s = 2;
+            if (O.cavallo == 1) s = 8;
+            if (O.cavallo == 0) s = 7;
+        }
+        if (ow == 3 || ow == 4) s = 1;
+    }
+    // B4: two rooks.
+    if (S.torre == 2 && sw == 4) {
+        if (O.torre == 0 && ow == 2) s = 7;
+        if (ow == 3) s = 2;
+        if (ow == 4) s = 1;
+    }
+    // B5: rook and two minors.
+    if (S.torre == 1 && sw == 4) {
+        if (ow == 3) s = O.torre == 1 ? 3 : 2;
+        if (ow == 4) s = 2;
+    }
+    // B6: four minors.
+    if (S.torre == 0 && S.donna == 0 && sw == 4) {
+        if (ow == 3) s = O.torre == 1 ? 4 : 2;
+        if (ow == 4) s = O.donna ? 8 : 1;
+    }
+    // B7: queen and minor.
+    if (S.donna == 1 && sw == 5) {
+        if (ow == 4) s = 2;
+        if (ow == 5) s = 1;
+        if (O.torre == 2 && ow == 4) s = S.cavallo ? 3 : 7;
+        if (ow == 5) s = 1;
+    }
+    // B8: rook and three minors.
+    if (S.torre == 1 && sw == 5) {
+        if (ow == 4) {
+            if (O.donna) s = 9;
+            else if (O.torre == 2) s = 7;
+            else if (O.torre == 1) s = 3;
+            else s = 1;
+        }
+        if (ow == 5) s = 2;
+    }
+    // B9: two rooks and a minor.
+    if (S.torre == 2 && sw == 5) {
+        if (O.solo_donna()) s = S.alfieri() ? 8 : 7;
+        if (ow == 4) {
+            if (O.torre == 2) s = 3;
+            if (O.torre == 1) s = 2;
+            if (O.donna == 0 && O.torre == 0) s = 1;
+        }
+        if (ow == 5) s = 1;
+    }
+    // B10: queen and rook.
+    if (S.donna == 1 && S.torre == 1 && sw == 6) {
+        if (O.donna == 0 && O.torre == 0 && ow == 4) s = 2;
+        if (ow == 5 && O.donna) s = 1;
+        if (ow == 4 && O.torre == 1) s = 6;
+        if (ow == 4 && O.torre == 2) s = 3;
+        if (ow == 5 && O.torre) s = 1;
+        if (ow == 6) s = 1;
+    }
+    // B11: queen and two minors.
+    if (S.donna == 1 && S.torre == 0 && sw == 6) {
+        if (O.donna == 0 && O.torre == 0 && ow == 4) s = 5;
+        if (ow == 5) {
+            if (O.donna) s = 2;
+            if (O.torre == 2) s = 2;
+            if (O.torre == 1) s = 1;
+        }
+        if (ow == 6) s = 1;
+    }
+    // B12: two rooks and two minors.
+    if (S.donna == 0 && S.torre == 2 && sw == 6) {
+        if (ow == 5) {
+            if (O.donna) s = 7;
+            if (O.torre == 1) s = 1;
+            if (O.torre == 2) s = 2;
+        }
+        if (ow == 6) s = 1;
+    }
+    // B13: rook and four minors.
+    if (S.donna == 0 && S.torre == 1 && sw == 6) {
+        if (ow == 5) {
+            if (O.donna) s = 9;
+            if (O.torre == 2) s = 3;
+            if (O.torre == 1) s = 2;
+        }
+        if (ow == 6) {
+            s = 1;
+            if (O.donna) s = O.torre ? 4 : 2;
+        }
+    }
+    // B14: heavy material, by the difference in points.
+    if (sw > 6) {
+        int D = S.punti() - O.punti();
+        if (D > 4) s = 9;
+        else if (D == 4) s = 7;
+        else if (D == 3) s = 4;
+        else if (D == 2) s = 2;
+        else s = 1;
+    }
+    return s;
+}
+
+// Only pieces of the given kinds, one each, nothing else (pawns free).
+bool solo(const Forze& L, int donna, int torre, int minori) {
+    return L.donna == donna && L.torre == torre && L.minori() == minori;
+}
+
+int segno(const Forze& B, const Forze& N) {
+    const int m = B.pedone > N.pedone ? B.pedone : N.pedone;
+    const bool opposti = (B.chiaro && N.scuro) || (B.scuro && N.chiaro);
+    int g = 128;
+    if (solo(B, 1, 0, 0) && solo(N, 1, 0, 0)) g = m + 112;
+    if (solo(B, 0, 1, 0) && solo(N, 0, 1, 0)) g = 2 * m + 96;
+    if (solo(B, 0, 0, 1) && solo(N, 0, 0, 1) && B.alfieri() == 1 && N.alfieri() == 1)
+        g = opposti ? 4 * m + 48 : 2 * m + 120;
+    if (solo(B, 0, 0, 1) && solo(N, 0, 0, 1) && B.cavallo == 1 && N.cavallo == 1) g = m + 128;
+    if (B.niente() && N.niente()) g = 192 - 8 * m;
+    if (solo(B, 0, 1, 1) && solo(N, 0, 1, 1) && B.alfieri() == 1 && N.alfieri() == 1 && opposti)
+        g = m + 112;
+    return g;
+}
+
+// Side-has-pieces bit, cleared for a single minor while both sides have few pawns.
+bool ha_pezzi(const Forze& L, const Forze& A) {
+    if (L.niente()) return false;
+    if (L.torre == 0 && L.donna == 0 && L.minori() == 1 && L.pedone <= 4 && A.pedone <= 4) return false;
+    return true;
+}
+
+uint8_t pietras(const Forze& B, const Forze& N) {
+    uint8_t p = 0;
+    if (ha_pezzi(N, B)) p |= PIETRAS_NERO;
+    if (ha_pezzi(B, N)) p |= PIETRAS_BIANCO;
+    const bool b_minore = solo(B, 0, 0, 1), n_minore = solo(N, 0, 0, 1);
+    if (solo(B, 1, 0, 0) && solo(N, 1, 0, 0)) p |= CLASSE_DONNAS;
+    if (solo(B, 0, 1, 0) && solo(N, 0, 1, 0)) p |= CLASSE_TORRES;
+    if (b_minore && n_minore && B.alfieri() == 1 && N.alfieri() == 1) {
+        bool opposti = (B.chiaro && N.scuro) || (B.scuro && N.chiaro);
+        p |= opposti ? CLASSE_ALFIERI_OPPOSTI : CLASSE_ALFIERI_UGUALI;
+        p |= PIETRAS_BIANCO_MINORE | PIETRAS_NERO_MINORE;
+    }
+    if (b_minore && n_minore && B.cavallo == 1 && N.cavallo == 1) p |= CLASSE_CAVALLI;
+    if (b_minore && n_minore && B.cavallo == 1 && N.alfieri() == 1) p |= CLASSE_CAVALLO_ALFIERE;
+    if (b_minore && n_minore && B.alfieri() == 1 && N.cavallo == 1) p |= CLASSE_CAVALLO_ALFIERE;
+    if (b_minore) p |= PIETRAS_BIANCO_MINORE;
+    if (n_minore) p |= PIETRAS_NERO_MINORE;
+    if (B.niente() && N.niente() && B.pedone + N.pedone == 1) p |= CLASSE_PEDONE;
+    const bool nessun_pedone = B.pedone + N.pedone == 0;
+    if (solo(B, 0, 0, 2) && B.cavallo == 1 && N.niente() && nessun_pedone) p |= PIETRAS_ALFIERE_CAVALLO;
+    if (solo(N, 0, 0, 2) && N.cavallo == 1 && B.niente() && nessun_pedone) p |= PIETRAS_ALFIERE_CAVALLO;
+    return p;
+}
+
+tipo_materiale voce(int indice) {
+    Forze B, N;
+    int i = indice;
+    B.donna = i % 2; i /= 2;
+    N.donna = i % 2; i /= 2;
+    B.torre = i % 3; i /= 3;
+    N.torre = i % 3; i /= 3;
+    B.chiaro = i % 2; i /= 2;
+    B.scuro = i % 2; i /= 2;
+    N.chiaro = i % 2; i /= 2;
+    N.scuro = i % 2; i /= 2;
+    B.cavallo = i % 3; i /= 3;
+    N.cavallo = i % 3; i /= 3;
+    B.pedone = i % 9; i /= 9;
+    N.pedone = i % 9;
+
+    const int P32 = bilancio(B, N, 0), P24 = bilancio(B, N, 1), P8 = bilancio(B, N, 2),
+              P0 = bilancio(B, N, 3);
+    const int fase = B.minori() + N.minori() + 3 * (B.torre + N.torre) + 6 * (B.donna + N.donna);
+    int w;
+    if (fase < 8) w = (P8 * fase + P0 * (8 - fase)) / 8;
+    else if (fase <= 23) w = (P24 * (fase - 8) + P8 * (24 - fase)) / 16;
+    else w = (P24 * (32 - fase) + P32 * (fase - 24)) / 8;
+
+    const int s = w > 0 ? scala(B, N, true) : scala(N, B, false);
+    tipo_materiale m;
+    m.valu = (int16_t)((w * s) / 10);
+    m.segno = (uint8_t)segno(B, N);
+    m.pietras = pietras(B, N);
+    return m;
+}
+
+}  // namespace
+
+void inizializzazione_valore() {
+    for (int i = 0; i < MATERIALE_SIZE; i++) MATERIALE[i] = voce(i);
+}
+
+int32_t materiale_consulta(tipo_posizione* POSIZIONE, int32_t* SEGNO) {
+    tipo_dinamico* D = POSIZIONE->DIN;
+    if (D->materiale & MATERIALE_TRABOCCO) {
+        const uint64_t* bb = POSIZIONE->bitbordo;
+        const int bd = POPCNT(bb[donna_bianca]), nd = POPCNT(bb[donna_nera]);
+        const int bt = POPCNT(bb[torre_bianco]), nt = POPCNT(bb[torre_nero]);
+        const int bc = POPCNT(bb[chiaro_bianco]), nc = POPCNT(bb[chiaro_nero]);
+        const int bs = POPCNT(bb[scuro_bianco]), ns = POPCNT(bb[scuro_nero]);
+        const int bn = POPCNT(bb[cavallo_bianco]), nn = POPCNT(bb[cavallo_nero]);
+        if (bd <= 1 && nd <= 1 && bt <= 2 && nt <= 2 && bc <= 1 && nc <= 1 && bs <= 1 && ns <= 1 &&
+            bn <= 2 && nn <= 2) {
+            D->materiale &= ~MATERIALE_TRABOCCO;
+        } else {
+            int32_t v = 975 * (bd - nd) + 500 * (bt - nt) + 325 * (bc + bs - nc - ns) +
+                        325 * (bn - nn) +
+                        100 * (POPCNT(bb[pedone_bianco]) - POPCNT(bb[pedone_nero]));
+            if (bc && bs) v += 50;
+            if (nc && ns) v -= 50;
+            *SEGNO = 128;
+            uint8_t p = 0;
+            if (bd + bt + bc + bs + bn) p |= PIETRAS_BIANCO;
+            if (nd + nt + nc + ns + nn) p |= PIETRAS_NERO;
+            D->pietras = p;
+            return v;
+        }
+    }
+    const tipo_materiale& m = MATERIALE[(D->materiale >> 8) & 0x7ffff];
+    D->pietras = m.pietras;
+    *SEGNO = m.segno;
+    return m.valu;
+}

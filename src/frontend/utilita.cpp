@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "eval/mobilita.h"
 #include "eval/statico.h"
+#include "eval/valu.h"
 #include "movegen/mossa_gen.h"
 
 uint8_t bordo_legittimo = 0;
@@ -222,8 +222,7 @@ void bitbordo_inizializzazione(tipo_posizione* POSIZIONE) {
                         ZOBRIST[re_nero][P->nero_re_quadretto] ^ ZOBRIST_PEDONE_BASE;
     if (P->bianco_en_mossa) D->Zobrist ^= zobrist_mossa_bianca;
 
-    // The attack maps only, until the full evaluation takes this place.
-    mobilita(P);
+    valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
     if (P->bianco_en_mossa)
         verifica(!(D->attacco_bianco & bb[re_nero]), "bianco cattura re");
     else
@@ -263,6 +262,7 @@ void partita_nuova(tipo_posizione* POSIZIONE, bool totale) {
     P->MUCCHIO[0] = P->DIN->Zobrist;
     if (totale) {
         storia_reset();
+        valu_zobrist_libero();
         // tables cleared here as they arrive: transposition, evaluation cache, gain, pawn hash
     }
 }

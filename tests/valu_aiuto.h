@@ -1,0 +1,57 @@
+// Shared set-up for the evaluation tests: tables once, positions from FEN,
+// and the pieces of a full evaluation one at a time.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "board/posizione.h"
+#include "eval/pedone_valu.h"
+#include "eval/ruvek.h"
+#include "eval/valore.h"
+#include "eval/valu.h"
+#include "eval/valu_parti.h"
+#include "frontend/ingresso.h"
+
+inline tipo_posizione* valu_tavole() {
+    static bool pronte = false;
+    if (!pronte) {
+        tavole_inizializzazione();
+        kpk_inizializzazione();
+        pronte = true;
+    }
+    return &ROOT_POSIZIONE0;
+}
+
+// The position of `fen`, freshly evaluated with the full window.
+inline tipo_posizione* posizione(const std::string& fen) {
+    tipo_posizione* P = valu_tavole();
+    valu_zobrist_libero();
+    legge_fen(P, fen.c_str());
+    return P;
+}
+
+// The pawn record of the current position.
+inline tipo_pedone_valu pedoni(tipo_posizione* P) {
+    tipo_pedone_valu PV;
+    pedone_sonda(P, &PV);
+    pedone_aggiorna(P, &PV);
+    return PV;
+}
+
+// Working values after the piece pass alone, its terms summed from zero.
+inline tipo_valu_lavoro dopo_pezzi(tipo_posizione* P, const tipo_pedone_valu& PV) {
+    tipo_valu_lavoro L{};
+    valu_pezzi(P, &PV, &L);
+    return L;
+}
+
+// Terms of the king and passed-pawn block alone, after the piece pass.
+inline int32_t blocco_re(tipo_posizione* P, const tipo_pedone_valu& PV, tipo_valu_lavoro L) {
+    L.posizionale = 0;
+    valu_re_pedoni(P, &PV, &L);
+    return L.posizionale;
+}
+
+// A packed pair as (opening, endgame), for readable comparisons.
+inline std::pair<int, int> coppia(int32_t v) { return {apertura_valu(v), finale_valu(v)}; }

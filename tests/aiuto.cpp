@@ -1,0 +1,117 @@
+#include "aiuto.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "../tools/perft.h"
+#include "board/posizione.h"
+#include "frontend/ingresso.h"
+#include "frontend/utilita.h"
+
+void prepara() {
+    static bool fatto = false;
+    if (fatto) return;
+    fatto = true;
+    tavole_inizializzazione();
+    partita_nuova(&ROOT_POSIZIONE0, true);
+}
+
+tipo_posizione* nuova_posizione() {
+    prepara();
+    tipo_posizione* P = (tipo_posizione*)calloc(1, sizeof(tipo_posizione));
+    P->din_iniz = P->DIN = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
+    return P;
+}
+
+void imposta(tipo_posizione* P, const std::string& fen) { legge_fen(P, fen.c_str()); }
+
+std::string fen_di(const tipo_posizione* P) {
+    static const char lettere[] = " PNKBBRQ pnkbbrq";
+    std::string f;
+    for (int r = 7; r >= 0; r--) {
+        int vuoti = 0;
+        for (int c = 0; c < 8; c++) {
+            int p = P->qu[QUADRETTO(c, r)];
+            if (!p) { vuoti++; continue; }
+            if (vuoti) f += char('0' + vuoti), vuoti = 0;
+            f += lettere[p];
+        }
+        if (vuoti) f += char('0' + vuoti);
+        if (r) f += '/';
+    }
+    f += P->bianco_en_mossa ? " w " : " b ";
+    const int oo = P->DIN->arrocco;
+    std::string a;
+    if (oo & 1) a += 'K';
+    if (oo & 2) a += 'Q';
+    if (oo & 4) a += 'k';
+    if (oo & 8) a += 'q';
+    f += a.empty() ? "-" : a;
+    f += ' ';
+    if (int e = P->DIN->en_passant) f += char('a' + COLONNA(e)), f += char('1' + TRAVERSA(e));
+    else f += '-';
+    f += " " + std::to_string(P->DIN->mossa50) + " 1";
+    return f;
+}
+
+std::string testo(uint32_t mossa) {
+    char M[8];
+    return mossa_notazione(mossa, M);
+}
+
+std::vector<uint32_t> voci(const tipo_lista_mossa* lista) {
+    std::vector<uint32_t> v;
+    for (; lista->mossa; lista++) v.push_back(lista->mossa);
+    return v;
+}
+
+std::vector<uint32_t> mosse_legali(tipo_posizione* P) {
+    tipo_lista_mossa lista[PERFT_LISTA];
+    mobilita(P);
+    perft_genera(P, lista);
+    std::vector<uint32_t> v;
+    for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
+        const uint32_t m = l->mossa & 0xffff;
+        fare(P, m);
+        mobilita(P);
+        if (!(P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco)) v.push_back(m);
+        annullare(P, m);
+    }
+    mobilita(P);
+    return v;
+}
+
+uint32_t mossa_da_testo(tipo_posizione* P, const std::string& t) {
+    for (uint32_t m : mosse_legali(P))
+        if (testo(m) == t) return m;
+    ADD_FAILURE() << "no legal move " << t << " in " << fen_di(P);
+    return 0;
+}
+
+std::vector<uint32_t> partita_casuale(tipo_posizione* P, Caso& caso, int plies) {
+    std::vector<uint32_t> fatte;
+    for (int i = 0; i < plies; i++) {
+        auto v = mosse_legali(P);
+        if (v.empty()) break;
+        uint32_t m = v[caso.sotto((int)v.size())];
+        fare(P, m);
+        mobilita(P);
+        fatte.push_back(m);
+    }
+    return fatte;
+}
+
+std::vector<std::string> fen_della_suite(const std::string& file) {
+    std::vector<std::string> v;
+    std::ifstream in(std::string(ZOLVANE_DATA) + "/perft/" + file);
+    std::string riga;
+    while (std::getline(in, riga)) {
+        riga = riga.substr(0, riga.find(';'));
+        while (!riga.empty() && (riga.back() == ' ' || riga.back() == '\r')) riga.pop_back();
+        if (!riga.empty()) v.push_back(riga);
+    }
+    return v;
+}

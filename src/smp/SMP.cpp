@@ -105,7 +105,9 @@ void* dulo_thread(void* A) {
     blocca(&SMP_DULO);
     init_threads++;
     sblocca(&SMP_DULO);
-    while (init_threads < smp_numero) sched_yield();
+    // No waiting here for the other threads to start: dulo_init_smp does
+    // that, and a thread still waiting when a short search already ended
+    // would wait for ever (the count falls again as threads park).
     thread_stall(&NULL_PARENT, cpu);
     return nullptr;
 }

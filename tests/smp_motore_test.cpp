@@ -16,6 +16,14 @@
 
 namespace {
 
+// ThreadSanitizer's runtime starts a thread of its own with the first
+// thread the engine creates.
+#ifdef __SANITIZE_THREAD__
+constexpr int FILI_SANITIZER = 1;
+#else
+constexpr int FILI_SANITIZER = 0;
+#endif
+
 // Middlegames, an opening, endgames and a side in check.
 const char* const FEN[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -135,7 +143,7 @@ TEST(SmpMotore, OneThreadInParallelModeIsTheSerialSearch) {
         ASSERT_NE(risposta, b.end());
         b.erase(risposta);
         EXPECT_EQ(senza_orologio(a), senza_orologio(b)) << fen;
-        EXPECT_EQ(stato(parallelo.pid).threads, 1);
+        EXPECT_EQ(stato(parallelo.pid).threads, stato(seriale.pid).threads);
     }
 }
 
@@ -148,8 +156,10 @@ TEST(SmpMotore, TwoToFourThreadsFindLegalMovesAndWakeTheirThreads) {
     if (seriale[0].mossa == "NULL") GTEST_SKIP() << "no root search yet";
     for (int n = 2; n <= 4; n++) {
         Dialogo d(ZOLVANE_BIN);
-        d.scrivi(opzioni(n));
-        EXPECT_EQ(stato(d.pid).threads, 1);
+        d.scrivi(opzioni(n) + "isready\n");
+        ASSERT_TRUE(d.aspetta("readyok", 30));
+        const int base = stato(d.pid).threads;  // before any search
+        int dopo_prima = -1;
         for (size_t i = 0; i < std::size(FEN); i++) {
             Esito e = esito(cerca(d, std::string("position fen ") + FEN[i] + "\ngo depth 8\n"));
             ASSERT_FALSE(e.mossa.empty()) << n << " threads, " << FEN[i];
@@ -160,7 +170,12 @@ TEST(SmpMotore, TwoToFourThreadsFindLegalMovesAndWakeTheirThreads) {
             else
                 EXPECT_LE(abs(e.cp - seriale[i].cp), 150) << n << " threads, " << FEN[i];
             // Created by the first search, woken by the later ones.
-            EXPECT_EQ(stato(d.pid).threads, n);
+            if (i == 0) {
+                dopo_prima = stato(d.pid).threads;
+                EXPECT_GE(dopo_prima - base, n - 1);
+                EXPECT_LE(dopo_prima - base, n - 1 + FILI_SANITIZER);
+            }
+            EXPECT_EQ(stato(d.pid).threads, dopo_prima);
         }
         EXPECT_EQ(d.fine(60), 0);
     }
@@ -176,13 +191,15 @@ void sessione(int ricerche, uint64_t seme) {
     Dialogo d(ZOLVANE_BIN);
     d.scrivi(opzioni(4) + "setoption name Hash value 1\nisready\n");
     ASSERT_TRUE(d.aspetta("readyok", 30));
+    const int base = stato(d.pid).threads;  // before any search
     Stato inizio;
     for (int i = 0; i < ricerche; i++) {
         if (i == 20) {
             d.scrivi("setoption name Hash value 1\nisready\n");
             ASSERT_TRUE(d.aspetta("readyok", 30));
             inizio = stato(d.pid);
-            EXPECT_EQ(inizio.threads, 4);
+            EXPECT_GE(inizio.threads - base, 3);
+            EXPECT_LE(inizio.threads - base, 3 + FILI_SANITIZER);
         }
         std::string prima;
         switch (caso.sotto(6)) {
@@ -221,7 +238,7 @@ void sessione(int ricerche, uint64_t seme) {
     d.scrivi("setoption name Hash value 1\nisready\n");
     ASSERT_TRUE(d.aspetta("readyok", 30));
     Stato fine = stato(d.pid);
-    EXPECT_EQ(fine.threads, 4);
+    EXPECT_EQ(fine.threads, inizio.threads);
     EXPECT_LE(fine.stk_kb, inizio.stk_kb + 64) << "main stack";
     EXPECT_LE(fine.rss_kb, inizio.rss_kb + 8 * 1024) << "resident memory";
     d.scrivi("quit\n");

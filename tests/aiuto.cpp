@@ -21,9 +21,13 @@ void prepara() {
 
 tipo_posizione* nuova_posizione() {
     prepara();
+    // Kept reachable for the whole process: each test takes a few.
+    static tipo_posizione* tutte[64];
+    static int n = 0;
+    if (n == 64) abort();
     tipo_posizione* P = (tipo_posizione*)calloc(1, sizeof(tipo_posizione));
     P->din_iniz = P->DIN = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
-    return P;
+    return tutte[n++] = P;
 }
 
 void imposta(tipo_posizione* P, const std::string& fen) { legge_fen(P, fen.c_str()); }

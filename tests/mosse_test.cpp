@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
+#include "board/mossa_annulla.h"
+#include "board/mossa_fare.h"
 #include "mosse_aiuto.h"
 #include "movegen/SEE.h"
 #include "movegen/mossa_scacco.h"
@@ -128,6 +131,11 @@ TEST(ScaccoZitto, CatturaFuoriDaCel) {
     const char* fen2 = "4k3/8/8/8/b7/8/8/3QK3 w - - 0 1";
     EXPECT_EQ(scacchi(fen2), (std::vector<std::string>{"d1e2", "d1h5"}));
     EXPECT_EQ(scacchi(fen2, false, 0), (std::vector<std::string>{"d1e2", "d1a4", "d1h5"}));
+    // A king on its second rank: pieces beside it on the first rank cannot be
+    // taken by a pawn (nothing is read below the board).
+    const char* fen3 = "8/8/8/8/8/8/1k6/2n1K3 w - - 0 1";
+    EXPECT_EQ(scacchi(fen3, false, 0), std::vector<std::string>{});
+    EXPECT_EQ(scacchi(specchio_fen(fen3), false, 0), std::vector<std::string>{});
 }
 
 TEST(ScaccoZitto, NessunDoppione) {
@@ -188,6 +196,68 @@ TEST(Guadagno, SogliaEOrdine) {
         EXPECT_TRUE(guadagni(P, 1).empty());
         EXPECT_EQ(guadagni(P, 0).size(), v.size());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Over a walk of two plies from a few busy positions: every quiet check,
+// whatever `cel` leaves out, is a generated move, is listed once, and gives
+// check when made.
+void controlla_scacchi(tipo_posizione* P, int profondita, int& visti) {
+    const bool bianco = P->bianco_en_mossa;
+    const uint64_t loro = P->bitbordo[bianco ? occupato_nero : occupato_bianco];
+    tipo_lista_mossa L[512];
+    ordinaria_mossa(P, cattura_mossa(P, L, ~0ULL));
+    std::set<uint32_t> generate;
+    for (tipo_lista_mossa* l = L; l->mossa; l++) generate.insert(l->mossa & 0x7fff);
+    const bool in_scacco = (bianco ? P->DIN->bianco_re_scacco : P->DIN->nero_re_scacco) != 0;
+    if (!in_scacco) {
+        for (uint64_t cel : {loro, loro & ~P->bitbordo[bianco ? pedone_nero : pedone_bianco], (uint64_t)0}) {
+            tipo_lista_mossa S[256];
+            bianco ? scacco_zitto_bianco(P, S, cel) : scacco_zitto_nero(P, S, cel);
+            std::set<uint32_t> uniche;
+            for (tipo_lista_mossa* s = S; s->mossa; s++) {
+                const uint32_t m = s->mossa;
+                visti++;
+                EXPECT_TRUE(uniche.insert(m).second) << fen_di(P) << " twice " << uci(m);
+                EXPECT_TRUE(generate.count(m)) << fen_di(P) << " not generated " << uci(m);
+                EXPECT_FALSE(cel & quadretto_fisso[MOSSA_A(m)]) << fen_di(P) << " " << uci(m);
+                fare(P, m);
+                mobilita(P);
+                EXPECT_NE(bianco ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco, 0u)
+                    << fen_di(P) << " no check after " << uci(m);
+                annullare(P, m);
+            }
+        }
+    }
+    if (!profondita) return;
+    tipo_lista_mossa E[256];
+    if (in_scacco) evasione_mossa(P, E, ~0ULL);
+    tipo_lista_mossa* lista = in_scacco ? E : L;
+    for (tipo_lista_mossa* l = lista; l->mossa; l++) {
+        const uint32_t m = l->mossa & 0x7fff;
+        fare(P, m);
+        mobilita(P);
+        if (!(bianco ? P->DIN->bianco_re_scacco : P->DIN->nero_re_scacco)) controlla_scacchi(P, profondita - 1, visti);
+        annullare(P, m);
+    }
+}
+
+TEST(ScaccoZitto, CamminoOgniScaccoEVero) {
+    int visti = 0;
+    for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                            "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+                            "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+                            "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+                            "1bQQ1r1k/Q2n1QpN/r2Q1p1q/bQn2QpN/4NpK1/1pQpQ1pN/4Np2/7N w - - 0 1"}) {
+        for (const std::string& f : {std::string(fen), specchio_fen(fen)}) {
+            tipo_posizione* P = posizione(f);
+            controlla_scacchi(P, 2, visti);
+        }
+    }
+    EXPECT_GT(visti, 10000);
 }
 
 }  // namespace

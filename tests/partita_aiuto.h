@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -70,12 +69,78 @@ inline std::vector<std::string> dopo_banner(const std::string& out) {
     return std::vector<std::string>(v.begin() + std::min(i + 1, v.size()), v.end());
 }
 
-inline const std::regex RIGA_INFO(
-    "info time \\d+ nodes \\d+ nps \\d+ (score|lowerbound|upperbound) (cp -?\\d+|mate -?\\d+) depth (\\d+) "
-    "seldepth 0 pv ([a-h][1-8][a-h][1-8][nbrq]?( [a-h][1-8][a-h][1-8][nbrq]?)*|NULL)");
-inline const std::regex RIGA_PROFONDITA("info depth \\d+");
-inline const std::regex RIGA_STATO("info time \\d+ nodes \\d+ nps \\d+ cpuload \\d+");
-inline const std::regex RIGA_HASH("hash -?\\d+");
+// Words of a line split at blanks.
+inline std::vector<std::string> parole(const std::string& r) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    while (i < r.size()) {
+        size_t j = r.find(' ', i);
+        if (j == std::string::npos) j = r.size();
+        v.push_back(r.substr(i, j - i));
+        i = j + 1;
+    }
+    return v;
+}
+
+inline bool numero(const std::string& w, bool segno = false) {
+    size_t i = segno && !w.empty() && w[0] == '-' ? 1 : 0;
+    if (i >= w.size()) return false;
+    for (; i < w.size(); i++)
+        if (w[i] < '0' || w[i] > '9') return false;
+    return true;
+}
+
+inline bool mossa_testo(const std::string& w) {
+    if (w.size() != 4 && w.size() != 5) return false;
+    if (w[0] < 'a' || w[0] > 'h' || w[1] < '1' || w[1] > '8' || w[2] < 'a' || w[2] > 'h' || w[3] < '1' ||
+        w[3] > '8')
+        return false;
+    return w.size() == 4 || std::string("nbrq").find(w[4]) != std::string::npos;
+}
+
+// A principal-variation line:
+// "info time T nodes N nps S <bound> <cp|mate> V depth D seldepth 0 pv M...".
+struct Info {
+    std::string limite, tipo, pv;
+    int valu = 0, profondita = -1;
+};
+
+inline bool riga_info(const std::string& r, Info* info = nullptr) {
+    auto w = parole(r);
+    if (w.size() < 16 || w[0] != "info" || w[1] != "time" || !numero(w[2]) || w[3] != "nodes" ||
+        !numero(w[4]) || w[5] != "nps" || !numero(w[6]))
+        return false;
+    if (w[7] != "score" && w[7] != "lowerbound" && w[7] != "upperbound") return false;
+    if ((w[8] != "cp" && w[8] != "mate") || !numero(w[9], true)) return false;
+    if (w[10] != "depth" || !numero(w[11]) || w[12] != "seldepth" || w[13] != "0" || w[14] != "pv") return false;
+    if (!(w.size() == 16 && w[15] == "NULL"))
+        for (size_t i = 15; i < w.size(); i++)
+            if (!mossa_testo(w[i])) return false;
+    if (info) {
+        info->limite = w[7];
+        info->tipo = w[8];
+        info->valu = std::stoi(w[9]);
+        info->profondita = std::stoi(w[11]);
+        info->pv = r.substr(r.find(" pv ") + 4);
+    }
+    return true;
+}
+
+inline bool riga_profondita(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 3 && w[0] == "info" && w[1] == "depth" && numero(w[2]);
+}
+
+inline bool riga_stato(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 9 && w[0] == "info" && w[1] == "time" && numero(w[2]) && w[3] == "nodes" &&
+           numero(w[4]) && w[5] == "nps" && numero(w[6]) && w[7] == "cpuload" && numero(w[8]);
+}
+
+inline bool riga_hash(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 2 && w[0] == "hash" && numero(w[1], true);
+}
 
 // Checks the lines of one search and returns its bestmove text.
 inline std::string controlla_ricerca(const std::vector<std::string>& v, int profondita_finale = -1) {
@@ -86,23 +151,20 @@ inline std::string controlla_ricerca(const std::vector<std::string>& v, int prof
     std::string bm = ultima.substr(9);
     size_t fine_info = v.size() - 1;
     if (bm != "NULL") {
-        EXPECT_TRUE(std::regex_match(v[v.size() - 2], RIGA_HASH)) << v[v.size() - 2];
+        EXPECT_TRUE(riga_hash(v[v.size() - 2])) << v[v.size() - 2];
         fine_info--;
     }
     const std::string& finale = v[fine_info - 1];
-    std::smatch sm;
-    EXPECT_TRUE(std::regex_match(finale, sm, RIGA_INFO)) << finale;
-    EXPECT_EQ(sm[1], "score") << finale;
+    Info info;
+    EXPECT_TRUE(riga_info(finale, &info)) << finale;
+    EXPECT_EQ(info.limite, "score") << finale;
     if (profondita_finale >= 0) {
-        EXPECT_EQ(std::stoi(sm[3]), profondita_finale) << finale;
+        EXPECT_EQ(info.profondita, profondita_finale) << finale;
     }
     if (bm != "NULL") {
-        EXPECT_EQ(sm[4].str().substr(0, bm.size()), bm) << finale;
+        EXPECT_EQ(info.pv.substr(0, bm.size()), bm) << finale;
     }
     for (size_t i = 0; i + 1 < fine_info; i++)
-        EXPECT_TRUE(std::regex_match(v[i], RIGA_INFO) || std::regex_match(v[i], RIGA_PROFONDITA) ||
-                    std::regex_match(v[i], RIGA_STATO))
-            << v[i];
+        EXPECT_TRUE(riga_info(v[i]) || riga_profondita(v[i]) || riga_stato(v[i])) << v[i];
     return bm;
 }
-

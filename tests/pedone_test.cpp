@@ -113,7 +113,7 @@ TEST(Pedone, PericoloConArrocco) {
     const tipo_pedone_valu R = record("4k3/8/8/8/8/8/5PPP/4K2R w K - 0 1");
     EXPECT_EQ(R.bianco_re_periglio, (uint32_t)40 << 16);
     // Without the right the king is judged where it stands.
-    tipo_posizione* P = nuova_posizione();
+    static tipo_posizione* P = nuova_posizione();
     imposta(P, "4k3/8/8/8/8/8/5PPP/4K2R w - - 0 1");
     const tipo_pedone_valu S = record("4k3/8/8/8/8/8/5PPP/4K2R w - - 0 1");
     EXPECT_EQ(S.bianco_re_periglio, (uint32_t)re_bianco_periglio(P, E1) << 16);
@@ -168,7 +168,7 @@ uint8_t pietras_speculari(uint8_t p) {
     return q;
 }
 
-// The one documented asymmetry of the material table: a side with two knights
+// The one colour asymmetry of the material table: a side with two knights
 // and nothing else, no pawns, ahead of a side with pawns only keeps 3/10 of
 // its balance when it is White and nothing when it is Black.
 bool eccezione_materiale(const tipo_posizione* P) {
@@ -184,8 +184,8 @@ bool eccezione_materiale(const tipo_posizione* P) {
 }
 
 TEST(Pedone, SimmetriaDeiColoriSuPartiteCasuali) {
-    tipo_posizione* P = nuova_posizione();
-    tipo_posizione* Q = nuova_posizione();
+    static tipo_posizione* P = nuova_posizione();
+    static tipo_posizione* Q = nuova_posizione();
     Caso caso(20260105);
     int posizioni = 0, con_pedoni_liberi = 0, fuori_tabella = 0;
     for (int partita = 0; partita < 60; partita++) {
@@ -255,6 +255,25 @@ TEST(Pedone, OpzionePawnsZobrist) {
     Esito e = motore(input + "isready\n");
     EXPECT_EQ(e.status, 0);
     EXPECT_NE(e.out.find(atteso + "readyok\n"), std::string::npos) << e.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Strumento, PawnsEMaterial) {
+    Esito p = esegui(ZOLVANE_TOOL, {"pawns", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1"}, "");
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(p.out.find("puntos 7/-44\n"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("bianco_re_periglio 139/0\n"), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("bianco_pedone_libero_linea 0x10 e\n"), std::string::npos) << p.out;
+    // FENs from standard input, one per line; the counters may be left out.
+    Esito m = esegui(ZOLVANE_TOOL, {"material"}, "4k3/8/8/8/8/8/4P3/4K3 w - -\n4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1\n");
+    EXPECT_EQ(m.status, 0);
+    EXPECT_NE(m.out.find("indice 5184\nfase 0\nvalu 125\nsegno 184\npietras 0x1c\n"), std::string::npos) << m.out;
+    EXPECT_NE(m.out.find("indice fuori tabella (conteggio semplice)\nfase 12\nvalu 1950\nsegno 128\npietras 0x02\n"),
+              std::string::npos)
+        << m.out;
 }
 
 }  // namespace

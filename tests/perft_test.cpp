@@ -57,6 +57,19 @@ TEST(PerftLento, StandardSuiteDepth5) { verifica_suite("standard.epd", 5, 5); }
 TEST(PerftLento, StandardSuiteDepth6) { verifica_suite("standard.epd", 6, 6); }
 TEST(PerftLento, StockfishSuite) { verifica_suite("stockfish_perft_sh.epd", 1, 7); }
 
+TEST(Perft, ToolPrintsCountsAndDivide) {
+    const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    Esito e = esegui(ZOLVANE_TOOL, {"perft", "3"}, fen + "\n" + "4k3/8/8/8/8/8/8/4K2R w K - 0 1 ;D3 1197\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.out, fen + " 8902\n4k3/8/8/8/8/8/8/4K2R w K - 0 1 1197\n");
+    EXPECT_NE(e.err.find("nps"), std::string::npos);
+    e = esegui(ZOLVANE_TOOL, {"perft", "2", "--divide"}, fen + "\n");
+    auto v = righe(e.out);
+    ASSERT_EQ(v.size(), 21u);
+    EXPECT_EQ(v[0], "a2a4 20");  // list order: the double step comes before the single
+    EXPECT_EQ(v[20], fen + " 400");
+}
+
 // Divide counts of a position at one depth: root move text -> leaves.
 using Divide = std::map<std::string, uint64_t>;
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 
 #include "board/pila.h"
 #include "eval/pedone_valu.h"
@@ -196,6 +197,63 @@ TEST_F(RifugioTest, CasellaStrappataVieneRicalcolata) {
     pedone_reset();
     pedone_sonda(x.P.get(), &S);
     EXPECT_EQ(S.ZobristPedone, 0u);
+}
+
+// Two writers of different positions that share a slot, and a reader: a
+// probe that finds its key always holds exactly that position's record.
+TEST_F(RifugioTest, ScrittoriConcorrentiNonDannoRecordMisti) {
+    pedone_zobrist_inizializzazione(1);
+    Posizione x, y;
+    x.metti(re_bianco, G1); x.metti(re_nero, G8);
+    for (int q : {A2, B2, F2, G2, H2}) x.metti(pedone_bianco, q);
+    for (int q : {A7, F7, G7, H7}) x.metti(pedone_nero, q);
+    y.metti(re_bianco, C1); y.metti(re_nero, E8);
+    for (int q : {C4, D4, E3}) y.metti(pedone_bianco, q);
+    for (int q : {B7, C6, D5, H5}) y.metti(pedone_nero, q);
+    const uint64_t chiave_x = 0x1234567800000000ULL | 77;
+    x.D[0].ZobristPedone = chiave_x;
+    y.D[0].ZobristPedone = chiave_x ^ (elenco_pedone_numero << 3);  // same slot
+    tipo_pedone_valu rx = {}, ry = {};
+    valutazione_pedone(x.P.get(), &rx);
+    valutazione_pedone(y.P.get(), &ry);
+    // No mix of the two records' words may rebuild x's key from other data.
+    uint64_t wx[4], wy[4];
+    memcpy(wx, &rx, 32);
+    memcpy(wy, &ry, 32);
+    // Bit i of m: slot word i comes from y's record.
+    for (int m = 1; m < 16; m++) {
+        uint64_t chiave = (m & 1) ? wy[0] ^ wy[1] ^ wy[2] ^ wy[3] : wx[0] ^ wx[1] ^ wx[2] ^ wx[3];
+        bool dati_di_x = true;
+        for (int i = 1; i < 4; i++) {
+            chiave ^= (m >> i & 1) ? wy[i] : wx[i];
+            if ((m >> i & 1) && wx[i] != wy[i]) dati_di_x = false;
+        }
+        if (chiave == chiave_x) {
+            ASSERT_TRUE(dati_di_x) << m;
+        }
+    }
+
+    std::atomic<bool> fine{false};
+    auto scrivi = [&](Posizione* p) {
+        tipo_pedone_valu r = {};
+        while (!fine.load(std::memory_order_relaxed)) valutazione_pedone(p->P.get(), &r);
+    };
+    std::thread a(scrivi, &x), b(scrivi, &y);
+    int trovati = 0, misti = 0;
+    for (int i = 0; i < 200000; i++) {
+        tipo_pedone_valu r;
+        pedone_sonda(x.P.get(), &r);
+        if (r.ZobristPedone == chiave_x) {
+            trovati++;
+            if (memcmp(&r, &rx, 32) != 0) misti++;
+        }
+    }
+    fine = true;
+    a.join();
+    b.join();
+    EXPECT_EQ(misti, 0);
+    EXPECT_GT(trovati, 0);
+    pedone_zobrist_inizializzazione(2);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ uint8_t pietras_speculari(uint8_t p) {
 // Every entry equals the negated entry of its colour-flipped material, except
 // for two knights and nothing else against pawns only: White's knights keep
 // three tenths of their balance when the lone side has pawns, Black's none.
-TEST_F(ValoreTest, SimmetriaDeiColoriConLeEccezioniDocumentate) {
+TEST_F(ValoreTest, SimmetriaDeiColoriConLeSueEccezioni) {
     std::vector<int> eccezioni;
     for (int i = 0; i < MATERIALE_SIZE; i++) {
         const int j = speculare(i);

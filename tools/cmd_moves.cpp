@@ -53,7 +53,7 @@ void stampa_mosse(tipo_posizione* P) {
             evasione_nero(P, lista, ~0ULL);
         stampa_lista("evasions", lista);
     }
-    scacco_zitto_lato<C>(P, lista, P->bitbordo[L::occupato_loro]);
+    scacco_zitto_colore<C>(P, lista, P->bitbordo[L::occupato_loro]);
     stampa_lista("checks", lista);
 
     static tipo_prossimo X;
@@ -61,13 +61,13 @@ void stampa_mosse(tipo_posizione* P) {
     X.fase = TRAS;
     D->uccisore_uno = D->uccisore_due = 0;
     printf("picker:");
-    for (uint32_t m; (m = prossimo_lato<C>(P, &X));) printf(" %s", mossa_notazione(m & 0x7fff, M));
+    for (uint32_t m; (m = prossimo_colore<C>(P, &X));) printf(" %s", mossa_notazione(m & 0x7fff, M));
     printf("\n");
 
     printf("see:");
     for (const tipo_lista_mossa* l : {catture, quiete})
         for (; l->mossa; l++)
-            printf(" %s=%d", mossa_notazione(l->mossa & 0x7fff, M), SEE_lato<C>(P, l->mossa) ? 1 : 0);
+            printf(" %s=%d", mossa_notazione(l->mossa & 0x7fff, M), SEE_colore<C>(P, l->mossa) ? 1 : 0);
     printf("\n");
 }
 

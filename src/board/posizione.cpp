@@ -13,11 +13,10 @@
 namespace {
 
 // The word starting at p after any white space; `fine` gets its end.
-std::string parola(const char* p, const char** inizio, const char** fine) {
+std::string parola(const char* p, const char** fine) {
     while (*p && isspace((unsigned char)*p)) p++;
     const char* q = p;
     while (*q && !isspace((unsigned char)*q)) q++;
-    if (inizio) *inizio = p;
     *fine = q;
     return std::string(p, q);
 }
@@ -58,7 +57,7 @@ int pezzo_fen(char c, int q) {
 const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     tipo_posizione* P = POSIZIONE;
     const char* fine;
-    const std::string pezzi = parola(I, nullptr, &fine);
+    const std::string pezzi = parola(I, &fine);
     memset(P->qu, 0, sizeof P->qu);
 
     int col = 0, tra = 7;
@@ -85,12 +84,12 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     P->DIN = P->din_iniz;
     tipo_dinamico* D = P->DIN;
 
-    const std::string lato = parola(oltre(fine), nullptr, &fine);
+    const std::string lato = parola(oltre(fine), &fine);
     if (lato[0] == 'w') P->bianco_en_mossa = 1;
     else if (lato[0] == 'b') P->bianco_en_mossa = 0;
     else ERRORE_fen("FEN wb %s\n", lato.c_str());
 
-    const std::string arrocco = parola(oltre(fine), nullptr, &fine);
+    const std::string arrocco = parola(oltre(fine), &fine);
     bool trovato = false;
     for (const auto& t : TESTI_ARROCCO)
         if (arrocco == t.testo) {
@@ -99,7 +98,7 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
         }
     if (!trovato) ERRORE_fen("FEN oo %s\n", arrocco.c_str());
 
-    const std::string ep = parola(oltre(fine), nullptr, &fine);
+    const std::string ep = parola(oltre(fine), &fine);
     D->en_passant = 0;
     if (ep != "-") {
         const int e = (ep.c_str()[0] - 'a') + 8 * (ep.c_str()[1] - '1');
@@ -117,9 +116,9 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
         if (presa) D->en_passant = (uint8_t)e;
     }
 
-    const std::string mezze = parola(oltre(fine), nullptr, &fine);
+    const std::string mezze = parola(oltre(fine), &fine);
     D->mossa50 = (uint8_t)strtol(mezze.c_str(), nullptr, 10);
-    parola(oltre(fine), nullptr, &fine);  // full-move number, unused
+    parola(oltre(fine), &fine);  // full-move number, unused
 
     bitbordo_inizializzazione(P);
     // The search rebuilds the repetition stack from the game records, so
@@ -132,8 +131,8 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
 void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
     tipo_posizione* P = POSIZIONE;
     NODE_CHECK = 0;
-    const char *inizio, *fine;
-    const std::string primo = parola(I, &inizio, &fine);
+    const char* fine;
+    const std::string primo = parola(I, &fine);
     const char* p = nullptr;
     if (primo == "startpos") {
         legge_fen(P, FEN_INIZIALE);
@@ -143,13 +142,13 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
     }
 
     if (p && *p) {
-        const std::string parola_mosse = parola(p, nullptr, &fine);
+        const std::string parola_mosse = parola(p, &fine);
         if (parola_mosse == "moves") {
             p = oltre(fine);
             mobilita(P);
             tipo_lista_mossa lista[1024];
             for (;;) {
-                const std::string m = parola(p, nullptr, &fine);
+                const std::string m = parola(p, &fine);
                 if (m.empty()) break;
                 if (P->DIN - P->din_iniz >= PARTITA_MASSIMA)
                     ERRORE("moves: game too long, more than %d plies\n", PARTITA_MASSIMA);

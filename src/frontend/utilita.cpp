@@ -209,12 +209,18 @@ void bitbordo_inizializzazione(tipo_posizione* POSIZIONE) {
     P->bianco_re_quadretto = (uint8_t)BSF(bb[re_bianco]);
     P->nero_re_quadretto = (uint8_t)BSF(bb[re_nero]);
 
-    const bool re_e1 = P->qu[E1] == re_bianco, re_e8 = P->qu[E8] == re_nero;
-    verifica(!((D->arrocco & ooK) && !(re_e1 && P->qu[H1] == torre_bianco)) &&
-                 !((D->arrocco & ooQ) && !(re_e1 && P->qu[A1] == torre_bianco)) &&
-                 !((D->arrocco & ook) && !(re_e8 && P->qu[H8] == torre_nero)) &&
-                 !((D->arrocco & ooq) && !(re_e8 && P->qu[A8] == torre_nero)),
-             "arrocco illegale");
+    // Each right needs its king and its rook at home.
+    const struct {
+        int diritto, re, torre, codice_re, codice_torre;
+    } diritti[4] = {{ooK, E1, H1, re_bianco, torre_bianco},
+                    {ooQ, E1, A1, re_bianco, torre_bianco},
+                    {ook, E8, H8, re_nero, torre_nero},
+                    {ooq, E8, A8, re_nero, torre_nero}};
+    bool arrocco_ok = true;
+    for (const auto& d : diritti)
+        if ((D->arrocco & d.diritto) && (P->qu[d.re] != d.codice_re || P->qu[d.torre] != d.codice_torre))
+            arrocco_ok = false;
+    verifica(arrocco_ok, "arrocco illegale");
 
     D->Zobrist ^= zobrist_oo[D->arrocco];
     if (D->en_passant) D->Zobrist ^= zobrist_ep[D->en_passant & 7];

@@ -62,7 +62,7 @@ inline int32_t prendi(const tipo_posizione* P, uint64_t& att, uint64_t R, int t)
 }  // namespace
 
 template <Colore C>
-bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
+bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     using L = Lato<C>;
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
@@ -74,9 +74,7 @@ bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
     // Defenders pinned to their king: out of the exchange unless they
     // recapture along the pin line or the mover is their pinner.
     uint64_t E = 0;
-    for (uint64_t b = L::xray_noi(D) & bb[L::occupato_loro] &
-                      ~bb[L::re_loro];
-         b; b = bit_libero(b)) {
+    for (uint64_t b = L::xray_noi(D) & bb[L::occupato_loro] & ~bb[L::re_loro]; b; b = bit_libero(b)) {
         const int s = BSF(b);
         if (pinner[s] != f && indice_linea[s][k] != indice_linea[t][s]) E |= quadretto_fisso[s];
     }
@@ -125,8 +123,8 @@ bool SEE_lato(tipo_posizione* P, uint32_t mossa) {
     }
 }
 
-template bool SEE_lato<BIANCO>(tipo_posizione*, uint32_t);
-template bool SEE_lato<NERO>(tipo_posizione*, uint32_t);
+template bool SEE_colore<BIANCO>(tipo_posizione*, uint32_t);
+template bool SEE_colore<NERO>(tipo_posizione*, uint32_t);
 
-bool SEE_bianca(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_lato<BIANCO>(POSIZIONE, mossa); }
-bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_lato<NERO>(POSIZIONE, mossa); }
+bool SEE_bianca(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_colore<BIANCO>(POSIZIONE, mossa); }
+bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa) { return SEE_colore<NERO>(POSIZIONE, mossa); }

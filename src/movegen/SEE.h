@@ -15,7 +15,7 @@ bool SEE_nera(tipo_posizione* POSIZIONE, uint32_t mossa);
 
 // The same for colour-generic callers.
 template <Colore C>
-bool SEE_lato(tipo_posizione* POSIZIONE, uint32_t mossa);
+bool SEE_colore(tipo_posizione* POSIZIONE, uint32_t mossa);
 
 // Piece values of the test, by piece code (the king can never be made up).
 extern const int32_t SEE_valu[16];

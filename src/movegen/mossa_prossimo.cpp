@@ -72,7 +72,7 @@ inline bool uccisore_buono(tipo_posizione* P, uint32_t u) {
 }  // namespace
 
 template <Colore C>
-uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
+uint32_t prossimo_colore(tipo_posizione* P, tipo_prossimo* X) {
     using L = Lato<C>;
     tipo_dinamico* D = P->DIN;
     uint32_t m;
@@ -92,7 +92,7 @@ uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
     case mossa_cattura:
         while ((m = selezione(X))) {
             if ((m & 0x7fff) == X->mossa_tras) continue;
-            if ((m & CLASSE_SCAMBIO) || SEE_lato<C>(P, m)) return m;
+            if ((m & CLASSE_SCAMBIO) || SEE_colore<C>(P, m)) return m;
             X->cattura_brutta[X->cb++] = m;
         }
         if (D->uccisore_uno && D->uccisore_uno != X->mossa_tras) {
@@ -143,7 +143,7 @@ uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
             if ((m & 0x7fff) != X->mossa_tras) return m;
         X->mossa = 0;
         X->fase = scacco_zitto;
-        scacco_zitto_lato<C>(P, X->LISTA, X->targa);
+        scacco_zitto_colore<C>(P, X->LISTA, X->targa);
         [[fallthrough]];
     case scacco_zitto:
         return dalla_lista(X);
@@ -165,7 +165,7 @@ uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
             if ((m & 0x7fff) != X->mossa_tras) return m;
         X->mossa = 0;
         X->fase = scacco_zitto3;
-        scacco_zitto_lato<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
+        scacco_zitto_colore<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
         [[fallthrough]];
     case scacco_zitto3:
         if ((m = X->LISTA[X->mossa].mossa)) {
@@ -174,7 +174,7 @@ uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
         }
         X->mossa = 0;
         X->fase = guadagno;
-        guadagno_lato<C>(P, X->LISTA, X->celare);
+        guadagno_colore<C>(P, X->LISTA, X->celare);
         [[fallthrough]];
     case guadagno:
         return dalla_lista(X);
@@ -187,12 +187,12 @@ uint32_t prossimo_lato(tipo_posizione* P, tipo_prossimo* X) {
     }
 }
 
-template uint32_t prossimo_lato<BIANCO>(tipo_posizione*, tipo_prossimo*);
-template uint32_t prossimo_lato<NERO>(tipo_posizione*, tipo_prossimo*);
+template uint32_t prossimo_colore<BIANCO>(tipo_posizione*, tipo_prossimo*);
+template uint32_t prossimo_colore<NERO>(tipo_posizione*, tipo_prossimo*);
 
 uint32_t prossimo_bianco(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO) {
-    return prossimo_lato<BIANCO>(POSIZIONE, PROSSIMO);
+    return prossimo_colore<BIANCO>(POSIZIONE, PROSSIMO);
 }
 uint32_t prossimo_nero(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO) {
-    return prossimo_lato<NERO>(POSIZIONE, PROSSIMO);
+    return prossimo_colore<NERO>(POSIZIONE, PROSSIMO);
 }

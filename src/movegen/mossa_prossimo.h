@@ -55,4 +55,4 @@ uint32_t prossimo_bianco(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO);
 uint32_t prossimo_nero(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO);
 
 template <Colore C>
-uint32_t prossimo_lato(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO);
+uint32_t prossimo_colore(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO);

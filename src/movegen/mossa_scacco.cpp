@@ -36,7 +36,7 @@ inline uint64_t linea_per(int a, int b) {
 }  // namespace
 
 template <Colore C>
-tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, uint64_t cel) {
+tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA, uint64_t cel) {
     using L = Lato<C>;
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
@@ -89,7 +89,8 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
     // 2. Pawn captures that check, toward the lower file first.
     {
         const uint64_t pedoni = bb[L::pedone] & ~scoperti;
-        const uint64_t bersagli = loro & T & ~traversa<C>(T8) & pedone_da<C>(k);
+        // No pawn captures onto its own first rank (the origin would lie off the board).
+        const uint64_t bersagli = loro & T & ~traversa<C>(T8) & ~traversa<C>(T1) & pedone_da<C>(k);
         for (uint64_t a = bersagli & ~pila_colonna[CH]; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if (pedoni & quadretto_fisso[t - avanti + 1]) LISTA = metti(LISTA, t - avanti + 1, t);
@@ -111,7 +112,7 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
         for (uint64_t a = attacco_donna(P, s) & T & (orto_k | diag_k); a; a = bit_libero(a)) {
             const int t = BSF(a);
             if ((pedone_da<L::loro>(t) & pedoni_loro) || (attaco_cavallo[t] & cavalli_loro)) continue;
-            if (SEE_lato<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
+            if (SEE_colore<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
         }
     }
     // 4. Rooks.
@@ -122,7 +123,7 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
         for (; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if ((pedone_da<L::loro>(t) & pedoni_loro) || (attaco_cavallo[t] & cavalli_loro)) continue;
-            if (SEE_lato<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
+            if (SEE_colore<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
         }
     }
     // 5. Bishops, both codes together.
@@ -133,7 +134,7 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
         for (; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if (pedone_da<L::loro>(t) & pedoni_loro) continue;
-            if (SEE_lato<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
+            if (SEE_colore<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
         }
     }
     // 6. Knights.
@@ -142,7 +143,7 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
         for (uint64_t a = attaco_cavallo[s] & attaco_cavallo[k] & T; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if (pedone_da<L::loro>(t) & pedoni_loro) continue;
-            if (SEE_lato<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
+            if (SEE_colore<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
         }
     }
 
@@ -163,7 +164,7 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
                 da = p - 2 * avanti;
             if (da < 0) continue;
             const bool difeso = (L::attacco_noi(D) & quadretto_fisso[p]) || (attacco_linea3(P, da) & torri);
-            if (difeso && SEE_lato<C>(P, (uint32_t)(da << 6 | p))) LISTA = metti(LISTA, da, p);
+            if (difeso && SEE_colore<C>(P, (uint32_t)(da << 6 | p))) LISTA = metti(LISTA, da, p);
         }
     }
 
@@ -172,7 +173,7 @@ tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, 
 }
 
 template <Colore C>
-tipo_lista_mossa* guadagno_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, int32_t av) {
+tipo_lista_mossa* guadagno_colore(tipo_posizione* P, tipo_lista_mossa* LISTA, int32_t av) {
     using L = Lato<C>;
     const uint64_t* bb = P->bitbordo;
     const int16_t(*G)[4096] = massimo_posizionale_guadagno[P->cpu];
@@ -222,20 +223,20 @@ tipo_lista_mossa* guadagno_lato(tipo_posizione* P, tipo_lista_mossa* LISTA, int3
     return LISTA;
 }
 
-template tipo_lista_mossa* scacco_zitto_lato<BIANCO>(tipo_posizione*, tipo_lista_mossa*, uint64_t);
-template tipo_lista_mossa* scacco_zitto_lato<NERO>(tipo_posizione*, tipo_lista_mossa*, uint64_t);
-template tipo_lista_mossa* guadagno_lato<BIANCO>(tipo_posizione*, tipo_lista_mossa*, int32_t);
-template tipo_lista_mossa* guadagno_lato<NERO>(tipo_posizione*, tipo_lista_mossa*, int32_t);
+template tipo_lista_mossa* scacco_zitto_colore<BIANCO>(tipo_posizione*, tipo_lista_mossa*, uint64_t);
+template tipo_lista_mossa* scacco_zitto_colore<NERO>(tipo_posizione*, tipo_lista_mossa*, uint64_t);
+template tipo_lista_mossa* guadagno_colore<BIANCO>(tipo_posizione*, tipo_lista_mossa*, int32_t);
+template tipo_lista_mossa* guadagno_colore<NERO>(tipo_posizione*, tipo_lista_mossa*, int32_t);
 
 tipo_lista_mossa* scacco_zitto_bianco(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel) {
-    return scacco_zitto_lato<BIANCO>(POSIZIONE, LISTA, cel);
+    return scacco_zitto_colore<BIANCO>(POSIZIONE, LISTA, cel);
 }
 tipo_lista_mossa* scacco_zitto_nero(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel) {
-    return scacco_zitto_lato<NERO>(POSIZIONE, LISTA, cel);
+    return scacco_zitto_colore<NERO>(POSIZIONE, LISTA, cel);
 }
 tipo_lista_mossa* guadagno_bianco(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, int32_t av) {
-    return guadagno_lato<BIANCO>(POSIZIONE, LISTA, av);
+    return guadagno_colore<BIANCO>(POSIZIONE, LISTA, av);
 }
 tipo_lista_mossa* guadagno_nero(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, int32_t av) {
-    return guadagno_lato<NERO>(POSIZIONE, LISTA, av);
+    return guadagno_colore<NERO>(POSIZIONE, LISTA, av);
 }

@@ -28,6 +28,6 @@ tipo_lista_mossa* guadagno_nero(tipo_posizione* POSIZIONE, tipo_lista_mossa* LIS
 
 // The same for colour-generic callers.
 template <Colore C>
-tipo_lista_mossa* scacco_zitto_lato(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel);
+tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, uint64_t cel);
 template <Colore C>
-tipo_lista_mossa* guadagno_lato(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, int32_t av);
+tipo_lista_mossa* guadagno_colore(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA, int32_t av);

@@ -294,3 +294,19 @@ TEST(Fare, DispatcherCountsNoNodeAndNoClockTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Fare, CastlingRookMasksAreTheRotatedBitsOfBothSquares) {
+    prepara();
+    for (int c = 0; c < 2; c++)
+        for (int l = 0; l < 2; l++) {
+            const tipo_arrocco_torre& T = arrocco_torre[c][l];
+            EXPECT_EQ(T.normale, quadretto_fisso[T.da] | quadretto_fisso[T.a]);
+            EXPECT_EQ(T.s90, sinistro90_fisso[T.da] | sinistro90_fisso[T.a]);
+            EXPECT_EQ(T.s45, sinistro45_fisso[T.da] | sinistro45_fisso[T.a]);
+            EXPECT_EQ(T.r45, retto45_fisso[T.da] | retto45_fisso[T.a]);
+        }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include "board/mossa_fare.h"
 #include "eval/statico.h"
+#include "frontend/utilita.h"
 #include "movegen/mossa_scacco.h"
 #include "valu_aiuto.h"
 
@@ -227,6 +228,21 @@ TEST(ValuGuida, GuadagnoDopoEnPassantMaNonDopoCattura) {
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, q);
     EXPECT_EQ(*G, 1000);
     EXPECT_EQ(P->DIN->pigro, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValuGuida, PartitaNuovaSvuotaLaCache) {
+    tipo_posizione* P = posizione("r3k3/8/8/3p4/4P3/8/8/R3K3 w - - 0 1");
+    EXPECT_TRUE(in_cache(P));
+    partita_nuova(P, true);
+    // The cache is emptied after the start position was set up and scored.
+    int piene = 0;
+    for (const auto& e : valu_zobrist) piene += e.load() != 0;
+    EXPECT_EQ(piene, 0);
+    EXPECT_EQ(P->DIN->valu, 0);
 }
 
 }  // namespace

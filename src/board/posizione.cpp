@@ -9,6 +9,7 @@
 #include "eval/mobilita.h"
 #include "frontend/utilita.h"
 #include "movegen/mossa_gen.h"
+#include "movegen/mossa_scacco.h"
 
 namespace {
 
@@ -205,5 +206,5 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
         }
     }
     P->height = 0;
-    // gain table cleared here while PARTITA_NUOVA is set, once it exists
+    if (PARTITA_NUOVA) guadagno_reset();
 }

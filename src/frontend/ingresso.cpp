@@ -7,6 +7,7 @@
 #include "board/pila.h"
 #include "board/posizione.h"
 #include "eval/pedone_valu.h"
+#include "eval/ruvek.h"
 #include "eval/statico.h"
 #include "eval/valore.h"
 #include "frontend/cerca.h"
@@ -53,6 +54,7 @@ void tavole_inizializzazione() {
     pedone_inizializzazione();
     inizializzazione_valore();
     statico_inizializzazione();
+    kpk_inizializzazione();
 }
 
 void ingresso(tipo_posizione* POSIZIONE) {

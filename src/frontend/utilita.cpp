@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/pedone_valu.h"
 #include "eval/statico.h"
 #include "eval/valu.h"
 #include "movegen/mossa_gen.h"
+#include "movegen/mossa_scacco.h"
+#include "search/Zobrist.h"
 
 uint8_t bordo_legittimo = 0;
 uint8_t PARTITA_NUOVA = 0;
@@ -267,9 +270,11 @@ void partita_nuova(tipo_posizione* POSIZIONE, bool totale) {
     bitbordo_inizializzazione(P);
     P->MUCCHIO[0] = P->DIN->Zobrist;
     if (totale) {
-        storia_reset();
+        zobrist_libero();
         valu_zobrist_libero();
-        // tables cleared here as they arrive: transposition, evaluation cache, gain, pawn hash
+        storia_reset();
+        guadagno_reset();
+        pedone_reset();
     }
 }
 

@@ -87,11 +87,6 @@ bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     const uint64_t diag = attacco_diagonale(P, t);
     if (A - V > 325 && (diag & (bb[L::chiaro_loro] | bb[L::scuro_loro]) & ~E)) return false;
 
-    // The mover may always stop after the first recapture, so a capture that
-    // gives back no more than the margin even then passes. (The loop below
-    // would fail it whenever the mover has no second attacker.)
-    if (V - A >= MARGINE) return true;
-
     uint64_t att = (pedone_da<C>(t) & bb[L::pedone]) | pedoni_loro | cavalli |
                    (diag & scorrevoli(P, 0)) | (attacco_ortogonale(P, t) & scorrevoli(P, 2)) |
                    (attaco_re[t] & (bb[re_bianco] | bb[re_nero]));

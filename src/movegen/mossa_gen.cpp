@@ -7,7 +7,7 @@ namespace {
 
 constexpr uint64_t COLONNA_A = 0x0101010101010101ULL;
 constexpr uint64_t COLONNA_H = 0x8080808080808080ULL;
-constexpr uint32_t CHIAVE_PROMOZIONE = 0x06008000;  // a pawn step onto an empty square
+constexpr uint32_t PASSO_PEDONE = 0x06008000;  // a pawn step onto an empty square
 constexpr uint32_t SCACCO = 0x8000;                  // quiet move giving a direct check
 
 // Shift by a signed number of squares.
@@ -274,39 +274,33 @@ tipo_lista_mossa* evasione(tipo_posizione* P, tipo_lista_mossa* L, uint64_t c2) 
         const int s = BSF(b);
         const uint32_t m = mossa(s, s + av);
         if (traversa<C>(T7) & quadretto_fisso[s]) {
-            L = metti(L, CHIAVE_PROMOZIONE | flag_promozione_donna | m);
+            L = metti(L, PASSO_PEDONE | flag_promozione_donna | m);
             L = metti(L, flag_promozione_cavallo | m);
             L = metti(L, flag_promozione_torre | m);
             L = metti(L, flag_promozione_alfiere | m);
         } else {
-            L = metti(L, CHIAVE_PROMOZIONE | m);
+            L = metti(L, PASSO_PEDONE | m);
         }
     }
     for (uint64_t b = sposta<-av>(sposta<-av>(vuoti & traversa<C>(T4)) & ~occ) & bb[S::pedone]; b;
          b = bit_libero(b)) {
         const int s = BSF(b);
-        L = metti(L, CHIAVE_PROMOZIONE | mossa(s, s + 2 * av));
+        L = metti(L, PASSO_PEDONE | mossa(s, s + 2 * av));
     }
-    // The walk over each piece kind.
-    auto pezzo = [&](int codice, int riga, uint64_t (*attacco)(const tipo_posizione*, int)) {
-        for (uint64_t b = bb[codice]; b; b = bit_libero(b)) {
+    // Knights, bishops, rooks, queens onto the checker or the line.
+    auto pezzi = [&](uint64_t insieme, int riga, auto attacco) {
+        for (uint64_t b = insieme; b; b = bit_libero(b)) {
             const int s = BSF(b);
-            for (uint64_t x = attacco(P, s) & T; x; x = bit_libero(x)) {
+            for (uint64_t x = attacco(s) & T; x; x = bit_libero(x)) {
                 const int t = BSF(x);
                 L = metti(L, cattura_valu[riga][P->qu[t]] | mossa(s, t));
             }
         }
     };
-    pezzo(S::cavallo, S::cavallo, [](const tipo_posizione*, int s) { return attaco_cavallo[s]; });
-    for (uint64_t b = bb[S::chiaro] | bb[S::scuro]; b; b = bit_libero(b)) {
-        const int s = BSF(b);
-        for (uint64_t x = attacco_diagonale(P, s) & T; x; x = bit_libero(x)) {
-            const int t = BSF(x);
-            L = metti(L, cattura_valu[S::chiaro][P->qu[t]] | mossa(s, t));
-        }
-    }
-    pezzo(S::torre, S::torre, attacco_ortogonale);
-    pezzo(S::donna, S::donna, attacco_donna);
+    pezzi(bb[S::cavallo], S::cavallo, [](int s) { return attaco_cavallo[s]; });
+    pezzi(bb[S::chiaro] | bb[S::scuro], S::chiaro, [P](int s) { return attacco_diagonale(P, s); });
+    pezzi(bb[S::torre], S::torre, [P](int s) { return attacco_ortogonale(P, s); });
+    pezzi(bb[S::donna], S::donna, [P](int s) { return attacco_donna(P, s); });
     L->mossa = 0;
     return L;
 }

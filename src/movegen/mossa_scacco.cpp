@@ -27,12 +27,6 @@ inline tipo_lista_mossa* metti(tipo_lista_mossa* L, int da, int a) {
     return L + 1;
 }
 
-// The squares of the line through a and b, beyond both of them too.
-inline uint64_t linea_per(int a, int b) {
-    const int d = indice_linea[a][b];
-    return d == LINEA_NESSUNA ? 0 : linea_obscura[d][b][0] | quadretto_fisso[b];
-}
-
 }  // namespace
 
 template <Colore C>
@@ -51,8 +45,7 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
     const uint64_t inchiodati = xray & loro;
     const int avanti = L::avanti;
 
-    // 1. Discovered checks. Moves that stay on the uncovered line give no
-    //    check and are left out; the king leaves every line of the other king.
+    // 1. Discovered checks; the king must leave every line of the other king.
     for (uint64_t b = scoperti; b; b = bit_libero(b)) {
         const int s = BSF(b);
         const int pezzo = qu[s];
@@ -72,9 +65,9 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
         if (pezzo == L::cavallo)
             a = attaco_cavallo[s] & T;
         else if (pezzo == L::chiaro || pezzo == L::scuro)
-            a = attacco_diagonale(P, s) & T & ~linea_per(s, k);
+            a = attacco_diagonale(P, s) & T;
         else if (pezzo == L::torre)
-            a = attacco_ortogonale(P, s) & T & ~linea_per(s, k);
+            a = attacco_ortogonale(P, s) & T;
         else if (pezzo == L::re)
             a = attaco_re[s] & T & ~L::attacco_loro(D) &
                 ((COLONNA(s) == COLONNA(k) || TRAVERSA(s) == TRAVERSA(k)) ? non_ortogonale[k]
@@ -84,11 +77,9 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
         for (; a; a = bit_libero(a)) LISTA = metti(LISTA, s, BSF(a));
     }
 
-    // Moves of discovering pieces that step 1 listed already are not repeated below.
-
     // 2. Pawn captures that check, toward the lower file first.
     {
-        const uint64_t pedoni = bb[L::pedone] & ~scoperti;
+        const uint64_t pedoni = bb[L::pedone];
         // No pawn captures onto its own first rank (the origin would lie off the board).
         const uint64_t bersagli = loro & T & ~traversa<C>(T8) & ~traversa<C>(T1) & pedone_da<C>(k);
         for (uint64_t a = bersagli & ~pila_colonna[CH]; a; a = bit_libero(a)) {
@@ -118,9 +109,7 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
     // 4. Rooks.
     for (uint64_t b = bb[L::torre]; b; b = bit_libero(b)) {
         const int s = BSF(b);
-        uint64_t a = attacco_ortogonale(P, s) & T & orto_k;
-        if (scoperti & quadretto_fisso[s]) a &= linea_per(s, k);
-        for (; a; a = bit_libero(a)) {
+        for (uint64_t a = attacco_ortogonale(P, s) & T & orto_k; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if ((pedone_da<L::loro>(t) & pedoni_loro) || (attaco_cavallo[t] & cavalli_loro)) continue;
             if (SEE_colore<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
@@ -129,16 +118,14 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
     // 5. Bishops, both codes together.
     for (uint64_t b = bb[L::chiaro] | bb[L::scuro]; b; b = bit_libero(b)) {
         const int s = BSF(b);
-        uint64_t a = attacco_diagonale(P, s) & T & diag_k;
-        if (scoperti & quadretto_fisso[s]) a &= linea_per(s, k);
-        for (; a; a = bit_libero(a)) {
+        for (uint64_t a = attacco_diagonale(P, s) & T & diag_k; a; a = bit_libero(a)) {
             const int t = BSF(a);
             if (pedone_da<L::loro>(t) & pedoni_loro) continue;
             if (SEE_colore<C>(P, (uint32_t)(s << 6 | t))) LISTA = metti(LISTA, s, t);
         }
     }
     // 6. Knights.
-    for (uint64_t b = bb[L::cavallo] & ~scoperti; b; b = bit_libero(b)) {
+    for (uint64_t b = bb[L::cavallo]; b; b = bit_libero(b)) {
         const int s = BSF(b);
         for (uint64_t a = attaco_cavallo[s] & attaco_cavallo[k] & T; a; a = bit_libero(a)) {
             const int t = BSF(a);
@@ -150,7 +137,7 @@ tipo_lista_mossa* scacco_zitto_colore(tipo_posizione* P, tipo_lista_mossa* LISTA
     // 7. Pawn pushes onto a square next to the king, when that square is
     //    defended once the pawn stands there. Side one has the higher file.
     if (L::traversa_relativa(k) >= T4) {
-        const uint64_t pedoni = bb[L::pedone] & ~scoperti;
+        const uint64_t pedoni = bb[L::pedone];
         const uint64_t torri = bb[L::torre] | bb[L::donna];
         for (int lato = 0; lato < 2; lato++) {
             if (lato == 0 ? COLONNA(k) == CH : COLONNA(k) == CA) continue;

@@ -144,6 +144,7 @@ protected:
         if (!ROOT_POSIZIONE0.din_iniz) ROOT_POSIZIONE0.din_iniz = ROOT_POSIZIONE0.DIN = din;
         dulo_ricerca_prova = lavoratore;
     }
+    static void TearDownTestSuite() { dulo_ricerca_prova = nullptr; }
     void SetUp() override {
         foglie = 0;
         spaccature = 0;
@@ -171,13 +172,15 @@ protected:
 
 TEST_F(Smp, EveryMoveOnceNodesSummedThreadsCreatedOnceAndWoken) {
     const int creati = smp_thread_creati;
+    int attesi = 0;  // threads an earlier test of this process has not created yet
+    for (int j = 1; j < SMP_CPUS; j++) attesi += !INIT[j];
     for (int giro = 0; giro < 3; giro++) {
         foglie = 0;
         ASSERT_TRUE(ricerca(4, 4));
         EXPECT_EQ(foglie, potenza(MOSSE, 4));
         EXPECT_EQ(dulo_nodi(), (uint64_t)potenza(MOSSE, 4));
         // Created by the first search only; later ones wake the parked threads.
-        EXPECT_EQ(smp_thread_creati - creati, 3);
+        EXPECT_EQ(smp_thread_creati - creati, attesi);
         EXPECT_EQ(init_threads, 1);
         for (int c = 1; c < 4; c++) EXPECT_EQ(smp_annidamento_parcheggio[c], 1);
     }
@@ -188,7 +191,7 @@ TEST_F(Smp, EveryMoveOnceNodesSummedThreadsCreatedOnceAndWoken) {
         ASSERT_TRUE(ricerca(n, 3));
         EXPECT_EQ(foglie, potenza(MOSSE, 3));
     }
-    EXPECT_EQ(smp_thread_creati - creati, 3);
+    EXPECT_EQ(smp_thread_creati - creati, attesi);
 }
 
 TEST_F(Smp, OneThreadNeverSplits) {

@@ -159,6 +159,10 @@ void dulo_init_smp() {
     R->used = 1;
     R->halt = 0;
     copia_posizione(R, &ROOT_POSIZIONE0, ROOT_POSIZIONE0.din_iniz + 1);
+    // The records below the root start cleared, as the driver clears them
+    // for a serial search: killers left by an earlier search would otherwise
+    // steer this one.
+    memset((void*)(R->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
     R->parent = nullptr;
     R->child_count = 0;
     for (tipo_posizione*& c : R->children) c = nullptr;

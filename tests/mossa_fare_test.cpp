@@ -1,5 +1,5 @@
 // Make and unmake: every incremental field against a from-scratch derivation
-// of the same position, along random games, and the documented edge cases.
+// of the same position, along random games, and the edge cases.
 #include <gtest/gtest.h>
 
 #include <cstring>

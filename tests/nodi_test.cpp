@@ -16,7 +16,6 @@
 #include "frontend/utilita.h"
 #include "movegen/mossa_gen.h"
 #include "processo.h"
-#include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
 #include "search/cerca_fine_pv.h"
 #include "search/escludo.h"
@@ -38,9 +37,6 @@ void avvia() {
 void posa(const std::string& fen, int altezza = 0) {
     avvia();
     partita_nuova(P, true);
-    // A new game empties these too; until it does, here.
-    zobrist_libero();
-    guadagno_reset();
     posizionale_inizializzazione(P, ("fen " + fen).c_str());
     ASSERT_TRUE(bordo_legittimo) << fen;
     P->mucchio_altezzo = (uint64_t)-1;

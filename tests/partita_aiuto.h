@@ -137,6 +137,12 @@ inline bool riga_stato(const std::string& r) {
            numero(w[4]) && w[5] == "nps" && numero(w[6]) && w[7] == "cpuload" && numero(w[8]);
 }
 
+inline bool riga_mossa_corrente(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 5 && w[0] == "info" && w[1] == "currmove" && mossa_testo(w[2]) &&
+           w[3] == "currmovenumber" && numero(w[4]);
+}
+
 inline bool riga_hash(const std::string& r) {
     auto w = parole(r);
     return w.size() == 2 && w[0] == "hash" && numero(w[1], true);
@@ -165,6 +171,7 @@ inline std::string controlla_ricerca(const std::vector<std::string>& v, int prof
         EXPECT_EQ(info.pv.substr(0, bm.size()), bm) << finale;
     }
     for (size_t i = 0; i + 1 < fine_info; i++)
-        EXPECT_TRUE(riga_info(v[i]) || riga_profondita(v[i]) || riga_stato(v[i])) << v[i];
+        EXPECT_TRUE(riga_info(v[i]) || riga_profondita(v[i]) || riga_stato(v[i]) || riga_mossa_corrente(v[i]))
+            << v[i];
     return bm;
 }

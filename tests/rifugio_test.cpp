@@ -240,7 +240,8 @@ TEST_F(RifugioTest, ScrittoriConcorrentiNonDannoRecordMisti) {
     };
     std::thread a(scrivi, &x), b(scrivi, &y);
     int trovati = 0, misti = 0;
-    for (int i = 0; i < 200000; i++) {
+    // Read until x has been seen often enough, however the threads are scheduled.
+    for (long i = 0; i < 200000 || (trovati < 100 && i < 200000000); i++) {
         tipo_pedone_valu r;
         pedone_sonda(x.P.get(), &r);
         if (r.ZobristPedone == chiave_x) {

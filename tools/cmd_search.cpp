@@ -11,9 +11,7 @@
 #include "board/posizione.h"
 #include "eval/valu.h"
 #include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
-#include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
 #include "search/nodo_pv.h"
 #include "tool.h"
@@ -70,9 +68,6 @@ static int esegui_search(int argc, char** argv) {
         if (!*fen || *fen == '#') continue;
 
         partita_nuova(P, true);
-        // A new game empties these too; until it does, here.
-        zobrist_libero();
-        guadagno_reset();
         std::string comando = "fen " + sei_campi(fen);
         posizionale_inizializzazione(P, comando.c_str());
         if (!bordo_legittimo) {

@@ -3,7 +3,7 @@
 #pragma once
 
 // Depth (plies) of each search when none is given.
-constexpr int BENCH_ABISSO = 8;
+constexpr int BENCH_ABISSO = 10;
 
 // argv[0] is "bench", argv[1] the optional depth. Returns the exit status.
 int bench(int argc, char** argv);

@@ -153,7 +153,6 @@ TEST(SmpMotore, TwoToFourThreadsFindLegalMovesAndWakeTheirThreads) {
         Dialogo d(ZOLVANE_BIN);
         for (const char* fen : FEN) seriale.push_back(esito(cerca(d, std::string("position fen ") + fen + "\ngo depth 8\n")));
     }
-    if (seriale[0].mossa == "NULL") GTEST_SKIP() << "no root search yet";
     for (int n = 2; n <= 4; n++) {
         Dialogo d(ZOLVANE_BIN);
         d.scrivi(opzioni(n) + "isready\n");
@@ -214,20 +213,23 @@ void sessione(int ricerche, uint64_t seme) {
         d.scrivi(prima);
         std::vector<std::string> righe;
         bool fatto = false;
-        switch (caso.sotto(5)) {
+        switch (caso.sotto(10)) {
         case 0:
         case 1:
-            d.scrivi("go depth " + std::to_string(1 + caso.sotto(7)) + "\n");
-            break;
         case 2:
+            // Depths from 8 plies on split at the root's children.
+            d.scrivi("go depth " + std::to_string(1 + caso.sotto(8)) + "\n");
+            break;
+        case 3:
+        case 4:
             d.scrivi("go movetime " + std::to_string(1 + caso.sotto(5)) + "\n");
             break;
         default: {
             // Stopped early, with questions while it runs.
             d.scrivi(caso.sotto(2) ? "go depth 40\n" : "go infinite\n");
-            usleep((useconds_t)(caso.sotto(20000)));
+            usleep((useconds_t)(caso.sotto(30000)));
             if (caso.sotto(2)) d.scrivi("isready\n");
-            usleep((useconds_t)(caso.sotto(5000)));
+            usleep((useconds_t)(caso.sotto(10000)));
             d.scrivi(caso.sotto(4) ? "stop\n" : "ucinewgame\n");
             break;
         }

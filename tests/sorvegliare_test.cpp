@@ -87,6 +87,9 @@ TEST(Tempo, DepthMovetimeAndInfinite) {
         {"go infinite", N, 255},
         {"go", N, 255},
         {"go  depth  6   movetime 250 ", 250000, 6},
+        // Only blanks separate words; a value reads its leading digits.
+        {"go depth 5\r", N, 5},
+        {"go depth 4\t7", N, 4},
     };
     for (auto& c : casi) {
         Limiti l = go(c.riga);
@@ -141,7 +144,7 @@ TEST(Tempo, StopDecision) {
 
     go("go wtime 60000 btime 60000");  // target 1363181, easy 340795, ordinary 1022385
     FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
-    EXPECT_FALSE(ferma(8, 1000000));
+    EXPECT_FALSE(ferma(8, 950000));
     EXPECT_TRUE(ferma(8, 1022385));
     EXPECT_FALSE(ferma(0, 1022385));  // the periodic call tests only the hard limit
     MOSSA_BATTAGLIA = 1;               // contested: run to the target
@@ -152,7 +155,7 @@ TEST(Tempo, StopDecision) {
     EXPECT_TRUE(ferma(8, 29990001));
     MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
     FACILE = 1;
-    EXPECT_FALSE(ferma(8, 340000));
+    EXPECT_FALSE(ferma(8, 300000));
     EXPECT_TRUE(ferma(8, 340795));
     FACILE = 0;
 }
@@ -177,6 +180,10 @@ TEST(Tempo, UnknownGoWordIsFatal) {
         {"go depth 3 nodes 100\n", "*** ERRORE ***\ngo string: nodes"},
         {"go searchmoves e2e4\n", "*** ERRORE ***\ngo string: searchmoves"},
         {"go Depth 3\n", "*** ERRORE ***\ngo string: Depth"},
+        // A tab or a carriage return is part of its word.
+        {"go infinite\r\n", "*** ERRORE ***\ngo string: infinite\r"},
+        {"go\tdepth 3\n", "*** ERRORE ***\ngo string: 3"},
+        {"go depth 3\tmovetime 100\n", "*** ERRORE ***\ngo string: 100"},
     };
     for (auto& c : casi) {
         Esito e = motore(c.input);

@@ -32,7 +32,9 @@ static int64_t numero(const char* w) {
     return n;
 }
 
-static bool separatore(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Words are split at blanks only: a tab or a carriage return belongs to its
+// word, like every other character of a line.
+static bool separatore(char c) { return c == ' '; }
 
 // Next word of the line from *p: copied into `parola`, null at the end.
 static const char* parola_prossima(const char** p, char* parola) {

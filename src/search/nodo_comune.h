@@ -68,6 +68,16 @@ inline int log2i(int x) { return BSR((uint64_t)x); }
 inline int massimo(int a, int b) { return a > b ? a : b; }
 inline int minimo(int a, int b) { return a < b ? a : b; }
 
+// Castling proper (the castling code onto the king's target square; any
+// other square makes it an ordinary move of its piece). The validity check
+// does not look at the king's own square and the legality test only at the
+// square the king lands on, so in check a table move like this would be
+// played out of check: only a foreign entry can hold one.
+template <Colore C> inline bool arrocco_vero(uint32_t m) {
+    using L = Lato<C>;
+    return MOSSA_ARROCCO(m) && (MOSSA_A(m) == L::relativo(G1) || MOSSA_A(m) == L::relativo(C1));
+}
+
 // The move takes back the side's own previous move onto an empty square.
 inline bool ritorno(const tipo_posizione* P, int da, int a) {
     const tipo_dinamico* D = P->DIN;
@@ -356,8 +366,8 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
     uint32_t mossa_tras = 0;
     int v;
     if (sonda<C, R>(P, Z, VALU, abisso, mossa_tras, v)) return v;
-    // The validity check lets castling through, which is never an evasion.
-    if (mossa_tras && (MOSSA_ARROCCO(mossa_tras) || !garantire_colore<C>(P, mossa_tras))) mossa_tras = 0;
+    // A table move the validity check rejects is dropped, and so is castling.
+    if (mossa_tras && (arrocco_vero<C>(mossa_tras) || !garantire_colore<C>(P, mossa_tras))) mossa_tras = 0;
 
     int valu_migliore = P->height - 30000;
     const int s = massimo(abisso, 1);
@@ -535,10 +545,9 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
         else if (n == 2) SINGOLARE = 1;
     }
 
-    // Singular move, measured against a reference search of the table move.
-    // (In check the validity check would let castling through; it is never an
-    // evasion.)
-    if (abisso > 15 && mossa_tras && SINGOLARE <= 1 && !(sca && MOSSA_ARROCCO(mossa_tras)) &&
+    // Singular move, measured against a reference search of the table move
+    // (never of castling out of check).
+    if (abisso > 15 && mossa_tras && SINGOLARE <= 1 && !(sca && arrocco_vero<C>(mossa_tras)) &&
         garantire_colore<C>(P, mossa_tras)) {
         const uint32_t mt = mossa_tras & 0x7fff;
         const conto_figlio f = passo_figlio<C>(P, mt, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO);

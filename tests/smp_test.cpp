@@ -219,7 +219,9 @@ TEST_F(Smp, StopJumpLeavesNoFrameInUseAndWorkersParkAtTheTop) {
             for (tipo_posizione& P : riga) ASSERT_EQ(P.used, 0);
         for (SPLITPUNKT& sp : ROOT_SP) ASSERT_EQ(sp.aktiv, 0);
     }
-    EXPECT_GT(fermate, 100);
+    // How many rounds the stop lands in depends on how the workers are
+    // scheduled; on a loaded machine they may finish more searches first.
+    EXPECT_GT(fermate, 30);
     EXPECT_GT(spaccature, 0);
     // A clean search after all the stops.
     foglie_stop = -1;

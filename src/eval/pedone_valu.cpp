@@ -97,7 +97,7 @@ constexpr uint64_t COLONNA_A = 0x0101010101010101ULL;
 constexpr uint64_t COLONNA_H = COLONNA_A << 7;
 constexpr uint64_t TRAVERSE_2_7 = 0x00ffffffffffff00ULL;
 
-int assoluto(int x) { return x < 0 ? -x : x; }
+constexpr int assoluto(int x) { return x < 0 ? -x : x; }
 
 // Bit f set when file f holds a square of b.
 int colonne(uint64_t b) {
@@ -117,12 +117,31 @@ uint64_t attacchi_pedoni(uint64_t b) {
 // King-to-square distance, ranks weighing double when the square lies on the
 // side of the king towards which pawns of colour C run.
 template <Colore C>
-int distanza(int K, int s) {
+constexpr int distanza_calcolata(int K, int s) {
     const bool avanti = C == BIANCO ? s >= K : s <= K;
     const int w = avanti ? 6 : 3;
     const int dr = w * assoluto(TRAVERSA(s) - TRAVERSA(K));
     const int df = 6 * assoluto(COLONNA(s) - COLONNA(K));
     return dr > df ? dr : df;
+}
+// The same distances looked up: the pawn pass takes two of them per pawn.
+struct Distanze {
+    uint8_t d[2][64][64];
+};
+constexpr Distanze distanze_fa() {
+    Distanze t{};
+    for (int K = 0; K < 64; K++)
+        for (int s = 0; s < 64; s++) {
+            t.d[BIANCO][K][s] = (uint8_t)distanza_calcolata<BIANCO>(K, s);
+            t.d[NERO][K][s] = (uint8_t)distanza_calcolata<NERO>(K, s);
+        }
+    return t;
+}
+constexpr Distanze DISTANZE = distanze_fa();
+
+template <Colore C>
+inline int distanza(int K, int s) {
+    return DISTANZE.d[C][K][s];
 }
 
 // ---------------------------------------------------------------- shelter

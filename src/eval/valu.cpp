@@ -127,6 +127,9 @@ int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posiz
 
 void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     tipo_dinamico* D = P->DIN;
+    // Nearly every full evaluation reads the pawn slot: let its load run
+    // alongside the cache and material lookups.
+    __builtin_prefetch(&pedone_zobrist[D->ZobristPedone & (elenco_pedone_numero - 1)]);
     int32_t segno;
     const int32_t materiale_valu = materiale_consulta(P, &segno);
     const uint64_t z = D->Zobrist;

@@ -402,8 +402,9 @@ void sorta_ordinaria(tipo_lista_mossa* m1, tipo_lista_mossa* m2, uint32_t s1, ui
             (m2 - 1)->mossa = 0;
             continue;
         }
+        // The terminating 0 at m2 ends the walk: no entry is below it.
         tipo_lista_mossa* q = p;
-        while (q + 1 < m2 && (q + 1)->mossa > e) {
+        while ((q + 1)->mossa > e) {
             q->mossa = (q + 1)->mossa;
             q++;
         }

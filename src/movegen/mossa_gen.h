@@ -29,7 +29,8 @@ tipo_lista_mossa* ordinaria_bianca(tipo_posizione* POSIZIONE, tipo_lista_mossa* 
 tipo_lista_mossa* ordinaria_nera(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA);
 tipo_lista_mossa* ordinaria_mossa(tipo_posizione* POSIZIONE, tipo_lista_mossa* lista);
 
-// Sorts [m1, m2) by descending entry and drops the moves s1, s2, s3.
+// Sorts [m1, m2) by descending entry and drops the moves s1, s2, s3;
+// m2 is the list's terminating 0 (as the generators leave it).
 void sorta_ordinaria(tipo_lista_mossa* m1, tipo_lista_mossa* m2, uint32_t s1, uint32_t s2, uint32_t s3);
 
 // Answers to a check, every target within c2; bit 15 marks an interposition.

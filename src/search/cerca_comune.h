@@ -117,6 +117,9 @@ template <Colore C>
 inline conto_figlio passo_figlio(tipo_posizione* POSIZIONE, uint32_t mossa, int minimo, int massimo) {
     const uint32_t m = mossa & 0x7fff;
     fare_colore<C>(POSIZIONE, m);
+    // The child probes its table bucket right after the evaluation: start
+    // that load now so that the evaluation hides its latency.
+    __builtin_prefetch(zobrist_secchio(POSIZIONE->DIN->Zobrist));
     valutazione(POSIZIONE, minimo, massimo, m);
     tipo_dinamico* N = POSIZIONE->DIN;
     if (Lato<C>::re_scacco_noi(N)) {

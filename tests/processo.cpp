@@ -7,6 +7,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 static double adesso() {
@@ -91,4 +94,136 @@ std::vector<std::string> righe(const std::string& s) {
         i = j + 1;
     }
     return v;
+}
+
+Dialogo::Dialogo(const std::string& programma) {
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
+    signal(SIGPIPE, SIG_IGN);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        char* av[] = {const_cast<char*>(programma.c_str()), nullptr};
+        execv(programma.c_str(), av);
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    in_ = in[1];
+    out_ = out[0];
+    errfd_ = err[0];
+}
+
+Dialogo::~Dialogo() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (errfd_ >= 0) close(errfd_);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Dialogo::scrivi(const std::string& riga) {
+    if (in_ < 0) return false;
+    const std::string s = riga + "\n";
+    size_t fatto = 0;
+    while (fatto < s.size()) {
+        const ssize_t k = write(in_, s.data() + fatto, s.size() - fatto);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        fatto += (size_t)k;
+    }
+    return true;
+}
+
+bool Dialogo::leggi(double fino) {
+    if (out_ < 0) return false;
+    pollfd fds[2] = {{out_, POLLIN, 0}, {errfd_, POLLIN, 0}};
+    const int nfds = errfd_ >= 0 ? 2 : 1;
+    const double resto = fino - adesso();
+    if (resto <= 0) return false;
+    if (poll(fds, (nfds_t)nfds, (int)(resto * 1000) + 1) <= 0) return true;
+    char b[65536];
+    if (nfds == 2 && fds[1].revents) {
+        const ssize_t k = read(errfd_, b, sizeof b);
+        if (k > 0) err_.append(b, (size_t)k);
+        else { close(errfd_); errfd_ = -1; }
+    }
+    if (fds[0].revents) {
+        const ssize_t k = read(out_, b, sizeof b);
+        if (k > 0) buf_.append(b, (size_t)k);
+        else { close(out_); out_ = -1; return false; }
+    }
+    return true;
+}
+
+bool Dialogo::aspetta(const std::string& prefisso, double secondi, std::string* riga) {
+    const double fino = adesso() + secondi;
+    for (;;) {
+        size_t lf;
+        while ((lf = buf_.find('\n')) != std::string::npos) {
+            std::string r = buf_.substr(0, lf);
+            buf_.erase(0, lf + 1);
+            if (r.compare(0, prefisso.size(), prefisso) == 0) {
+                if (riga) *riga = r;
+                return true;
+            }
+        }
+        if (!leggi(fino)) return false;
+    }
+}
+
+Esito Dialogo::fine(double secondi) {
+    Esito e;
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    const double fino = adesso() + secondi;
+    while ((out_ >= 0 || errfd_ >= 0) && adesso() < fino) {
+        if (out_ < 0) {
+            // Output closed: drain standard error alone.
+            pollfd f = {errfd_, POLLIN, 0};
+            if (poll(&f, 1, 10) > 0) {
+                char b[65536];
+                const ssize_t k = read(errfd_, b, sizeof b);
+                if (k > 0) err_.append(b, (size_t)k);
+                else { close(errfd_); errfd_ = -1; }
+            }
+        } else {
+            leggi(fino);
+        }
+    }
+    e.out = buf_;
+    e.err = err_;
+    int st = 0;
+    for (;;) {
+        if (waitpid(pid_, &st, WNOHANG) == pid_) break;
+        if (adesso() >= fino) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &st, 0);
+            e.scaduto = true;
+            break;
+        }
+        usleep(2000);
+    }
+    pid_ = -1;
+    if (!e.scaduto && WIFEXITED(st)) e.status = WEXITSTATUS(st);
+    else if (WIFSIGNALED(st)) e.segnale = WTERMSIG(st);
+    return e;
+}
+
+long memoria_residente_kb(int pid) {
+    char nome[64];
+    snprintf(nome, sizeof nome, "/proc/%d/status", pid);
+    FILE* f = fopen(nome, "r");
+    if (!f) return -1;
+    char riga[256];
+    long kb = -1;
+    while (fgets(riga, sizeof riga, f))
+        if (strncmp(riga, "VmRSS:", 6) == 0) kb = strtol(riga + 6, nullptr, 10);
+    fclose(f);
+    return kb;
 }

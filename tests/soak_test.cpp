@@ -1,0 +1,172 @@
+// Long use of one engine process: many searches from varied positions with
+// new games and table resizes between them. The resident memory after the
+// first search and at the end, both measured with the same table sizes,
+// must stay within a few megabytes, and the leak checker of the sanitizer
+// build must find nothing when the process quits.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "aiuto.h"
+#include "board/posizione.h"
+#include "processo.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool SANITIZER = true;  // freed memory is held back: resident size says nothing
+constexpr double LENTEZZA = 10;
+#else
+constexpr bool SANITIZER = false;
+constexpr double LENTEZZA = 1;
+#endif
+
+const char* const BASI[] = {
+    nullptr,  // the start position
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",
+    "8/P6k/8/8/8/8/6Kp/8 w - - 0 1",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1",  // mate
+    "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",    // stalemate
+};
+
+// "position" lines: random games from the bases, written either as the
+// move list or as the FEN reached.
+std::vector<std::string> posizioni(int n, Caso& caso) {
+    auto P = nuova_posizione();
+    std::vector<std::string> v;
+    for (int i = 0; i < n; i++) {
+        const char* base = BASI[caso.sotto((int)(sizeof BASI / sizeof *BASI))];
+        imposta(P, base ? base : FEN_INIZIALE);
+        const auto mosse = partita_casuale(P, caso, caso.sotto(4) ? caso.sotto(40) : caso.sotto(200));
+        if (caso.sotto(2)) {
+            v.push_back("position fen " + fen_di(P));
+            continue;
+        }
+        std::string s = base ? std::string("position fen ") + base : "position startpos";
+        if (!mosse.empty()) s += " moves";
+        for (uint32_t m : mosse) s += " " + testo(m);
+        v.push_back(s);
+    }
+    return v;
+}
+
+// Resident memory with the smallest tables, cleared: the same state at every
+// measurement, whatever the sizes chosen in between.
+long misura(Dialogo& d) {
+    EXPECT_TRUE(d.scrivi("setoption name Hash value 1"));
+    EXPECT_TRUE(d.aspetta("Optional Hash 1", 30 * LENTEZZA));
+    EXPECT_TRUE(d.scrivi("setoption name PawnsZobrist value 1"));
+    EXPECT_TRUE(d.aspetta("Optional PawnsZobrist 1", 30 * LENTEZZA));
+    EXPECT_TRUE(d.scrivi("ucinewgame"));
+    EXPECT_TRUE(d.scrivi("isready"));
+    EXPECT_TRUE(d.aspetta("readyok", 30 * LENTEZZA));
+    return memoria_residente_kb(d.pid());
+}
+
+struct Prova {
+    int ricerche;
+    bool brevi;  // shallow searches only
+};
+
+void lunga_durata(const Prova& p) {
+    Caso caso(20261222);
+    const auto pos = posizioni(p.ricerche, caso);
+    Dialogo d(ZOLVANE_BIN);
+    ASSERT_TRUE(d.scrivi("uci"));
+    ASSERT_TRUE(d.aspetta("uciok", 30 * LENTEZZA));
+    // The first search already runs on every thread, so that the workers
+    // exist before the first measurement.
+    ASSERT_TRUE(d.scrivi("setoption name TitanicCPUsSizings value 4"));
+    ASSERT_TRUE(d.aspetta("Optional TitanicCPUsSizings 4", 30 * LENTEZZA));
+    ASSERT_TRUE(d.scrivi("setoption name TitanicMode value true"));
+    bool titanic = true;
+    long primo = -1;
+    int nuove = 0, hash = 0, pedoni = 0;
+    for (int i = 0; i < p.ricerche; i++) {
+        if (i > 0) {
+            if (caso.sotto(10) == 0) {
+                ASSERT_TRUE(d.scrivi("ucinewgame"));
+                nuove++;
+            }
+            if (caso.sotto(12) == 0) {
+                const int mb = 1 << caso.sotto(7);
+                ASSERT_TRUE(d.scrivi("setoption name Hash value " + std::to_string(mb)));
+                ASSERT_TRUE(d.aspetta("Optional Hash " + std::to_string(mb), 30 * LENTEZZA));
+                hash++;
+            }
+            if (caso.sotto(12) == 0) {
+                const int mb = 1 << caso.sotto(4);
+                ASSERT_TRUE(d.scrivi("setoption name PawnsZobrist value " + std::to_string(mb)));
+                ASSERT_TRUE(d.aspetta("Optional PawnsZobrist " + std::to_string(mb), 30 * LENTEZZA));
+                pedoni++;
+            }
+            if (caso.sotto(15) == 0) {
+                titanic = !titanic;
+                ASSERT_TRUE(d.scrivi(std::string("setoption name TitanicMode value ") + (titanic ? "true" : "false")));
+            }
+        }
+        std::string go;
+        if (p.brevi) {
+            go = "go depth " + std::to_string(1 + caso.sotto(3));
+        } else {
+            switch (caso.sotto(3)) {
+            case 0: go = "go depth " + std::to_string(2 + caso.sotto(6)); break;
+            case 1: go = "go movetime " + std::to_string(5 + caso.sotto(26)); break;
+            default: {
+                const std::string t = std::to_string(1000 + caso.sotto(4000));
+                go = "go wtime " + t + " btime " + t + " winc 10 binc 10";
+            }
+            }
+        }
+        ASSERT_TRUE(d.scrivi(pos[(size_t)i]));
+        ASSERT_TRUE(d.scrivi(go));
+        ASSERT_TRUE(d.aspetta("bestmove", 120 * LENTEZZA)) << "search " << i << ": " << pos[(size_t)i] << " / " << go
+                                                           << "\n" << d.errori();
+        if (i == 0) primo = misura(d);
+    }
+    const long ultimo = misura(d);
+    ASSERT_TRUE(d.scrivi("quit"));
+    const Esito e = d.fine(60 * LENTEZZA);
+    EXPECT_FALSE(e.scaduto);
+    EXPECT_EQ(e.status, 0);
+    // Standard error stays empty: the leak checker reports here.
+    EXPECT_EQ(e.err, "");
+
+    printf("[ memory ] %d searches (%d new games, %d Hash and %d PawnsZobrist changes); resident with 1 MB tables "
+           "after the first search: %ld kB, at the end: %ld kB, difference %+ld kB\n",
+           p.ricerche, nuove, hash, pedoni, primo, ultimo, ultimo - primo);
+    ASSERT_GT(primo, 0);
+    ASSERT_GT(ultimo, 0);
+    if (!SANITIZER) {
+        EXPECT_LE(ultimo - primo, 4096) << "resident memory grew by more than 4 MB";
+    }
+}
+
+// A pawn hash given up by a resize leaves no resident memory behind (it used
+// to stay in the allocator's heap, up to twice the largest size freed).
+TEST(Soak, PawnHashResizeGivesMemoryBack) {
+    Dialogo d(ZOLVANE_BIN);
+    const long prima = misura(d);
+    for (const char* mb : {"8", "1", "4", "16", "2"}) {
+        ASSERT_TRUE(d.scrivi(std::string("setoption name PawnsZobrist value ") + mb));
+        ASSERT_TRUE(d.aspetta("Optional PawnsZobrist", 30 * LENTEZZA));
+        ASSERT_TRUE(d.scrivi("ucinewgame"));
+    }
+    const long dopo = misura(d);
+    printf("[ memory ] resident with 1 MB tables before the resizes: %ld kB, after: %ld kB\n", prima, dopo);
+    if (!SANITIZER) {
+        EXPECT_LE(dopo - prima, 512);
+    }
+}
+
+TEST(Soak, CentoRicercheBrevi) { lunga_durata({100, true}); }
+
+TEST(Soak, MilleRicercheLento) { lunga_durata({1000, false}); }
+
+}  // namespace

@@ -141,6 +141,11 @@ TEST(ScaccoZitto, CatturaFuoriDaCel) {
     const char* fen3 = "8/8/8/8/8/8/1k6/2n1K3 w - - 0 1";
     EXPECT_EQ(scacchi(fen3, false, 0), std::vector<std::string>{});
     EXPECT_EQ(scacchi(specchio_fen(fen3), false, 0), std::vector<std::string>{});
+    // A discovering pawn on its seventh rank: every move of it would reach the
+    // last rank, and an entry here has no promotion code, so it gives none.
+    const char* fen4 = "2b1n3/R2P3k/8/8/8/8/8/4K3 w - - 0 1";
+    EXPECT_EQ(scacchi(fen4, false, 0), std::vector<std::string>{});
+    EXPECT_EQ(scacchi(specchio_fen(fen4), false, 0), std::vector<std::string>{});
 }
 
 TEST(ScaccoZitto, ScopertoEDirettoDueVolte) {

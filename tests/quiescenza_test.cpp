@@ -247,6 +247,40 @@ TEST_P(Quiescenza, PrunedEvasionsClaimNoMate) {
     EXPECT_EQ(pv(radice(fen(INTERPOSIZIONI)), -30000, 30000, 1), -29998);
 }
 
+TEST_P(Quiescenza, CastlingFromTheTableIsNeverTriedInCheck) {
+    // In check along the e-file with f1 and g1 free and unattacked: the
+    // validity test would let a colliding table entry's castling through, and
+    // the king would land on a safe square.
+    const char* f = "4r1k1/8/8/8/8/8/8/4K2R w K - 0 1";
+    tipo_posizione* P = radice(fen(f));
+    ASSERT_TRUE(in_scacco(P));
+    const int32_t s = P->DIN->valu;
+    const int32_t v = mezzo(P, s, 4);
+    const uint64_t nodi = P->nodes;
+    P = radice(fen(f));
+    // A lower bound too shallow to end the node: its move is the table move.
+    Zobrist_basso(P->DIN->Zobrist, m(E1, G1) | flag_arrocco, 1, -30000);
+    EXPECT_EQ(mezzo(P, s, 4), v);
+    EXPECT_EQ(P->nodes, nodi);
+}
+
+TEST_P(Quiescenza, PvQuiescencePostponesEveryLosingCapture) {
+    // Far more losing captures than 64: at positive depth all of them are
+    // kept and searched after the others.
+    tipo_posizione* P = radice(fen("1bQQ1r1k/Q2n1QpN/r2Q1p1q/bQn2QpN/4NpK1/1pQpQ1pN/4Np2/7N w - - 0 1"));
+    ASSERT_FALSE(in_scacco(P));
+    tipo_lista_mossa L[256];
+    const bool b = P->bianco_en_mossa;
+    b ? cattura_bianca(P, L, P->bitbordo[occupato_nero]) : cattura_nera(P, L, P->bitbordo[occupato_bianco]);
+    uint64_t rinviate = 0;
+    for (tipo_lista_mossa* l = L; l->mossa; l++)
+        rinviate += !(l->mossa & 0x300000) && !(b ? SEE_bianca(P, l->mossa) : SEE_nera(P, l->mossa));
+    ASSERT_GT(rinviate, 64u);
+    // White mates in two; nothing cuts below the full window.
+    EXPECT_EQ(pv(P, -30000, 30000, 1), 29997);
+    EXPECT_GT(P->nodes, rinviate);
+}
+
 TEST_P(Quiescenza, PvQuiescenceReturnsAnExactEntryWhateverWindowAndDepth) {
     for (const char* f : {TORRE_IN_PIU, INTERPOSIZIONI}) {
         for (auto finestra : {std::make_pair(-30000, 30000), std::make_pair(200, 300), std::make_pair(-500, -400)}) {

@@ -115,14 +115,15 @@ TEST(ValuGuida, CacheRicalcolaLaParteposizionale) {
 }
 
 // The final score of the current position with the bishop-and-knight flag
-// on and off.
-int32_t finale_con(tipo_posizione* P, bool alfiere_cavallo) {
+// on and off; `forzato`, when not 0, stands in for the material balance.
+int32_t finale_con(tipo_posizione* P, bool alfiere_cavallo, int32_t forzato = 0) {
     tipo_pedone_valu PV = pedoni(P);
     tipo_valu_lavoro L = dopo_pezzi(P, PV);
     L.posizionale += (int32_t)(PV.puntos + (uint32_t)P->DIN->statico);
     valu_re_pedoni(P, &PV, &L);
     int32_t segno;
-    const int32_t mat = materiale_consulta(P, &segno);
+    int32_t mat = materiale_consulta(P, &segno);
+    if (forzato) mat = forzato;
     const uint8_t p = P->DIN->pietras;
     if (!alfiere_cavallo) P->DIN->pietras &= ~PIETRAS_ALFIERE_CAVALLO;
     const int32_t t = valu_finale(P, &PV, L.posizionale, mat, segno);
@@ -147,6 +148,26 @@ TEST(ValuGuida, AlfiereECavalloSpingonoNellAngoloGiusto) {
         EXPECT_EQ(P->DIN->pietras & PIETRAS_ALFIERE_CAVALLO, PIETRAS_ALFIERE_CAVALLO) << c.fen;
         EXPECT_EQ(P->DIN->pigro, 0) << c.fen;
         EXPECT_EQ(finale_con(P, false) - finale_con(P, true), c.termine) << c.fen;
+    }
+}
+
+TEST(ValuGuida, AngoloDelFinaleAlfiereCavalloSegueIlSegno) {
+    // The side ahead by the score gets the term, whoever holds the pieces;
+    // without a light-square bishop the corners are a1 and h8.
+    const struct {
+        const char* fen;
+        int32_t materiale;
+        int termine;  // final score with the term minus without it
+    } casi[] = {
+        // White ahead against Black's pieces: -10 x (c8 to h8: 5 + 5).
+        {"2k2bn1/8/8/8/8/8/8/K7 w - - 0 1", 1000, -100},
+        // Black ahead against White's pieces: +10 x (c1 to a1: 2 + 2).
+        {"k7/8/8/8/8/8/8/2K2BN1 w - - 0 1", -1000, 40},
+    };
+    for (const auto& c : casi) {
+        tipo_posizione* P = posizione(c.fen);
+        ASSERT_EQ(P->DIN->pietras & PIETRAS_ALFIERE_CAVALLO, PIETRAS_ALFIERE_CAVALLO) << c.fen;
+        EXPECT_EQ(finale_con(P, true, c.materiale) - finale_con(P, false, c.materiale), c.termine) << c.fen;
     }
 }
 

@@ -104,7 +104,8 @@ void errore(Conti& n, const std::string& fen, const char* cosa) {
 //   order for both colours and counts at most two neighbours, so a cluster
 //   of four pawns can count different pairs;
 // - the bishop-and-knight corner term reads "ahead" as t > 0 for White and
-//   t <= 0 for Black, so a score of exactly 0 tips one way only.
+//   t <= 0 for Black, so a score of exactly 0 before it tips one way only,
+//   by at most 10 x 14.
 bool asimmetria_documentata(const tipo_posizione* P) {
     const uint64_t* bb = P->bitbordo;
     for (int lato = 0; lato < 2; lato++) {
@@ -120,7 +121,7 @@ bool asimmetria_documentata(const tipo_posizione* P) {
         for (uint64_t p = liberi; p; p = bit_libero(p))
             if (POPCNT(pedone_connesso[BSF(p)] & liberi) >= 3) return true;
     }
-    return (P->DIN->pietras & PIETRAS_ALFIERE_CAVALLO) && P->DIN->valu == 0;
+    return (P->DIN->pietras & PIETRAS_ALFIERE_CAVALLO) && P->DIN->valu >= -140 && P->DIN->valu <= 140;
 }
 
 void confronta(tipo_posizione* P, Conti& n) {

@@ -344,6 +344,7 @@ TEST_F(Tavola, ProbeFindsTheDeepestMoveAmongMatches) {
         return false;
     }));
     EXPECT_EQ(valu, 10);
+    EXPECT_EQ(m, 0x444u) << "the cutting entry's move counts";
     // No match: no move.
     EXPECT_FALSE(zobrist_sonda(ZE, 0, m, [](tipo_zobrist*) { return true; }));
     EXPECT_EQ(m, 0u);

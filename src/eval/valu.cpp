@@ -70,11 +70,13 @@ int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posiz
     else
         t += (std::min(-t, 100) * PV->nero_patta_numero) / 64;
 
-    // Bishop and knight: drive the bare king to a corner of the bishop's colour.
+    // Bishop and knight: drive the bare king to a corner of the bishop's
+    // colour. The side ahead by the score is taken as the one with the
+    // pieces; a side without a light-square bishop is given the dark corners.
     if (D->pietras & PIETRAS_ALFIERE_CAVALLO) {
-        if (t > 0 && (bb[chiaro_bianco] | bb[scuro_bianco]))
+        if (t > 0)
             t -= 10 * (bb[chiaro_bianco] ? angolo_distanza(kn, A8, H1) : angolo_distanza(kn, A1, H8));
-        else if (t <= 0 && (bb[chiaro_nero] | bb[scuro_nero]))
+        else
             t += 10 * (bb[chiaro_nero] ? angolo_distanza(kb, A8, H1) : angolo_distanza(kb, A1, H8));
     }
 

@@ -1,8 +1,165 @@
 #include "frontend/cerca.h"
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "board/mossa_annulla.h"
+#include "board/mossa_fare.h"
+#include "board/mossa_garantire.h"
+#include "eval/valu.h"
+#include "frontend/ingresso.h"
+#include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
+#include "search/Zobrist.h"
+#include "search/nodo_alto.h"
 
 uint8_t salto_ok = 0;
+jmp_buf J;
+int64_t OROLOGIO = 0;
+uint64_t MOMENTO = 0;
+char STRING1[64], STRING2[64], STRING3[64];
 
-// Placeholder until the search exists.
-void cerca(tipo_posizione*) { TRASMISSIONE("bestmove NULL\n"); }
+uint64_t nodi_ricerca() { return ROOT_POSIZIONE0.nodes; }
+
+void torna_radice(tipo_posizione* POSIZIONE) {
+    while (POSIZIONE->DIN != POSIZIONE->din_iniz + 1) {
+        if (POSIZIONE->DIN->mossa) {
+            annullare(POSIZIONE, POSIZIONE->DIN->mossa);
+        } else {
+            // A null move.
+            POSIZIONE->DIN--;
+            POSIZIONE->mucchio_altezzo--;
+            POSIZIONE->height--;
+            POSIZIONE->bianco_en_mossa ^= 1;
+            POSIZIONE->DIN->pietras = POSIZIONE->DIN->pietras_salvas;
+        }
+    }
+}
+
+// Repetition stack from the game records: the set-up position up to the current one.
+static void mucchio_ricostruire(tipo_posizione* P) {
+    int n = (int)(P->DIN - P->din_iniz);
+    for (int i = 0; i <= n; i++) P->MUCCHIO[i] = P->din_iniz[i].Zobrist;
+    P->mucchio_altezzo = (uint64_t)n;
+}
+
+// Analysis: a game position counts for repetition only when it occurred at
+// least twice before the current one, and the root has no previous move.
+static void analisi_mucchio(tipo_posizione* P) {
+    int n = (int)(P->DIN - P->din_iniz);
+    if (n == 0) return;
+    for (int p = 0; p < n; p++) {
+        bool dopo = false;
+        for (int q = p + 2; q < n && !dopo; q += 2) dopo = P->din_iniz[q].Zobrist == P->din_iniz[p].Zobrist;
+        if (!dopo) P->MUCCHIO[p] = 0;
+    }
+    for (int i = 1; i <= n; i++) P->din_iniz[i].mossa = 0;
+}
+
+void cerca(tipo_posizione* POSIZIONE) {
+    PARTITA_NUOVA = 0;
+    OROLOGIO = orologio();
+    MOMENTO = (uint64_t)clock();
+    radice_valu = 0;
+    radice_abisso = 0;
+    radice_mossa = 0;
+    mucchio_ricostruire(POSIZIONE);
+    NODE_CHECK = 0;
+    ROOT_POSIZIONE0.nodes = 0;
+    if (ANALISI) analisi_mucchio(POSIZIONE);
+
+    // The root record, with a neutral record before it.
+    tipo_posizione* P = POSIZIONE;
+    P->din_iniz[1] = *P->DIN;
+    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
+    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
+    P->height = 0;
+    P->DIN = P->din_iniz + 1;
+
+    anno_incremento();
+    radice_precedente = -30000;
+    FACILE = 0;
+    salto_ok = 1;
+    // The stop jump lands here. Nothing after it reads a local written
+    // after setjmp; every frame it leaves holds only plain data.
+    if (!setjmp(J)) {
+        if (P->bianco_en_mossa)
+            cerca_alto_bianco(P);
+        else
+            cerca_alto_nero(P);
+    }
+    salto_ok = 0;
+    abisso_precedente = radice_abisso;
+    torna_radice(POSIZIONE);
+    informazione(POSIZIONE, orologio() - OROLOGIO, -32767, radice_valu, 32767);
+    uscita_mossa_migliore(POSIZIONE);
+}
+
+// The longest variation the walk allows: 250 moves of up to 5 characters,
+// each followed by a blank.
+constexpr int PV_MOSSE = 250;
+static char pv_testo[PV_MOSSE * 6 + 1];
+
+// Next move of the variation: the PV table (full key), then the main table.
+static uint32_t mossa_tabella(uint64_t Z) {
+    tipo_zobrist_pv* pv = zobrist_pv_secchio(Z);
+    for (int i = 0; i < 4; i++)
+        if ((uint64_t)pv[i].zobrist == Z && (uint16_t)pv[i].mossa) return pv[i].mossa;
+    tipo_zobrist* e = zobrist_secchio(Z);
+    uint32_t controllo = zobrist_controllo(Z);
+    for (int i = 0; i < 4; i++)
+        if ((uint32_t)e[i].zobrist == controllo && (uint16_t)e[i].mossa) return e[i].mossa;
+    return 0;
+}
+
+void informazione(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int valu, int ALTO) {
+    uint64_t nodi = nodi_ricerca();
+    uint64_t ms = (uint64_t)(x / 1000);
+    uint64_t nps = ms ? nodi / ms * 1000 : 0;
+
+    char* t = pv_testo;
+    t += sprintf(t, "%s ", mossa_notazione(radice_mossa, STRING1));
+    uint64_t visti[256];
+    int n_visti = 0;
+    visti[n_visti++] = POSIZIONE->DIN->Zobrist;
+    uint32_t m = radice_mossa;
+    while (m) {
+        fare(POSIZIONE, m);
+        valutazione(POSIZIONE, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
+        uint64_t Z = POSIZIONE->DIN->Zobrist;
+        bool ripetuta = false;
+        for (int i = 0; i < n_visti && !ripetuta; i++) ripetuta = visti[i] == Z;
+        if (ripetuta) break;
+        visti[n_visti++] = Z;
+        m = mossa_tabella(Z);
+        if (!m) break;
+        bool valida = POSIZIONE->bianco_en_mossa ? garantire_bianco(POSIZIONE, m) : garantire_nero(POSIZIONE, m);
+        if (!valida || n_visti > PV_MOSSE) break;
+        t += sprintf(t, "%s ", mossa_notazione(m, STRING1));
+    }
+    t[-1] = 0;
+    torna_radice(POSIZIONE);
+
+    if (valu > VALU_MATTO_STAMPA)
+        sprintf(STRING2, "mate %d", (30001 - valu) / 2);
+    else if (valu < -VALU_MATTO_STAMPA)
+        sprintf(STRING2, "mate %d", (-30000 - valu) / 2);
+    else
+        sprintf(STRING2, "cp %d", valu);
+    strcpy(STRING3, valu <= BASSO ? "upperbound" : valu >= ALTO ? "lowerbound" : "score");
+    TRASMISSIONE("info time %lld nodes %lld nps %lld %s %s depth %d seldepth %d pv %s\n", (long long)ms,
+                 (long long)nodi, (long long)nps, STRING3, STRING2, radice_abisso / 2, 0, pv_testo);
+}
+
+void uscita_mossa_migliore(tipo_posizione* POSIZIONE) {
+    if (!radice_mossa) {
+        TRASMISSIONE("bestmove NULL\n");
+        return;
+    }
+    fare(POSIZIONE, radice_mossa);
+    valutazione(POSIZIONE, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
+    TRASMISSIONE("hash %lld\n", (long long)POSIZIONE->DIN->Zobrist);
+    annullare(POSIZIONE, radice_mossa);
+    TRASMISSIONE("bestmove %s\n", mossa_notazione(radice_mossa, STRING1));
+}

@@ -1,10 +1,31 @@
 // Search driver and result reporting.
 #pragma once
+#include <csetjmp>
 #include <cstdint>
 
 #include "motore.h"
 
 // 1 while a search runs and may be left by the stop jump.
 extern uint8_t salto_ok;
+// Target of the stop jump, armed by cerca.
+extern jmp_buf J;
+// Wall clock (orologio) and processor time (clock) at the start of the search.
+extern int64_t OROLOGIO;
+extern uint64_t MOMENTO;
+// radice_abisso of the last finished search; 1000 after a new game.
+extern int32_t abisso_precedente;
+// Text of a move, of a score and of a bound word.
+extern char STRING1[64], STRING2[64], STRING3[64];
 
+// Runs the search of a "go" command on ROOT_POSIZIONE0 and prints the result.
 void cerca(tipo_posizione* POSIZIONE);
+// One "info" line for elapsed time x (microseconds), score valu in the window
+// (BASSO, ALTO), with the principal variation from radice_mossa. POSIZIONE
+// stands at the search root and is returned there.
+void informazione(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int valu, int ALTO);
+// The "hash" and "bestmove" lines for radice_mossa.
+void uscita_mossa_migliore(tipo_posizione* POSIZIONE);
+// Nodes searched so far by all search threads.
+uint64_t nodi_ricerca();
+// Takes POSIZIONE back to the search root, undoing moves and null moves.
+void torna_radice(tipo_posizione* POSIZIONE);

@@ -20,6 +20,7 @@
 tipo_posizione ROOT_POSIZIONE0;
 std::atomic<uint64_t> CPUS_SIZE{1};
 uint8_t TITANIC_MODE = 0;
+bool ingresso_chiuso = false;
 
 static char riga_buf[RIGA_SIZE];
 
@@ -57,8 +58,15 @@ void tavole_inizializzazione() {
 }
 
 void ingresso(tipo_posizione* POSIZIONE) {
-    // End of input ends the process: there is nobody left to answer.
-    if (!leggi_riga(riga_buf)) exit(0);
+    if (!leggi_riga(riga_buf)) {
+        // End of input inside a search: stop reading and let the search end
+        // by its limits, so that its bestmove is still printed; the command
+        // loop then ends the process. Between searches there is nobody left
+        // to answer.
+        ingresso_chiuso = true;
+        if (salto_ok) return;
+        exit(0);
+    }
     ingresso_riga(POSIZIONE, riga_buf);
 }
 
@@ -115,6 +123,9 @@ void ingresso_riga(tipo_posizione* POSIZIONE, char* riga) {
     if (inizia(riga, "go")) {
         cerca_inizializzazione(POSIZIONE, riga);
         if (bordo_legittimo) cerca(POSIZIONE);
+        // The search read its own lines into the same buffer: what `riga`
+        // holds now is the last of them, already dealt with.
+        return;
     }
     if (inizia(riga, "position")) {
         // "position" alone has no separator to skip.

@@ -9,6 +9,8 @@
 extern std::atomic<uint64_t> CPUS_SIZE;
 // Parallel search on/off (option TitanicMode).
 extern uint8_t TITANIC_MODE;
+// Standard input has ended (seen by the input poll of a running search).
+extern bool ingresso_chiuso;
 
 // Banner, every table in its order, a new game on the start position.
 void avvio();

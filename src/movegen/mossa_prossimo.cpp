@@ -101,8 +101,7 @@ uint32_t prossimo_colore(tipo_posizione* P, tipo_prossimo* X) {
         }
         [[fallthrough]];
     case UCCISORE_UNO:
-        // Equal killers cannot arise from the killer update; never hand one out twice.
-        if (D->uccisore_due && D->uccisore_due != X->mossa_tras && D->uccisore_due != D->uccisore_uno) {
+        if (D->uccisore_due && D->uccisore_due != X->mossa_tras) {
             X->fase = UCCISORE_DUE;
             if (uccisore_buono<C>(P, D->uccisore_due)) return D->uccisore_due;
         }

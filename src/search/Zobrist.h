@@ -99,12 +99,15 @@ inline int zobrist_punteggio(int anni, int abisso) {
 }
 
 // Probe of the main table. For each entry of the bucket of Z that matches
-// the key, in bucket order, `taglio(e)` applies the node's cutoff rules and
-// returns true when a stored bound ends the node. Without a cutoff the
-// result is false and `mossa_tras` is the move of the matching entry with the
-// greatest lower-bound depth above `abisso_minimo` among those with a move
-// (the first on equal depths), 0 if none. The node searches pass -1; the
-// quiescence searches pass 0 (they also require a lower bound).
+// the key, in bucket order: first `mossa_tras` becomes the entry's move when
+// the entry has one and its lower-bound depth is above the best so far
+// (starting from `abisso_minimo`; the first on equal depths); then
+// `taglio(e)` applies the node's cutoff rules and returns true when a stored
+// bound ends the node. The result is true on a cutoff, with `mossa_tras` the
+// best move up to and including the cutting entry; otherwise false, with
+// `mossa_tras` the best move of the bucket, 0 if none. Probes whose table
+// move needs a lower bound (quiescence, cut, all, PV and exclusion nodes)
+// pass 0; the root's probe, which takes any entry with a move, passes -1.
 template <class Taglio>
 inline bool zobrist_sonda(uint64_t Z, int abisso_minimo, uint32_t& mossa_tras, Taglio&& taglio) {
     tipo_zobrist* e = zobrist_secchio(Z);
@@ -113,13 +116,13 @@ inline bool zobrist_sonda(uint64_t Z, int abisso_minimo, uint32_t& mossa_tras, T
     mossa_tras = 0;
     for (int i = 0; i < 4; i++, e++) {
         if (e->zobrist != controllo) continue;
-        if (taglio(e)) return true;
         const uint32_t m = e->mossa;
         const int d = e->abisso_basso;
         if (m && d > migliore) {
             migliore = d;
             mossa_tras = m;
         }
+        if (taglio(e)) return true;
     }
     return false;
 }

@@ -11,10 +11,10 @@ static int32_t mezzo(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     constexpr Colore O = L::loro;
     tipo_dinamico* const D = POSIZIONE->DIN;
 
-    // Cleared first so that it reads 0 after every early return.
-    (D + 1)->mossa = 0;
     if (VALU < -29999) return -29999;
     if (VALU > 29999) return 29999;
+    // From here on it holds the move that settled the node, 0 if none.
+    (D + 1)->mossa = 0;
     // Hopeless: not even a queen would reach the bound.
     if (D->valu + 1125 < VALU) return VALU - 1;
     if (prove_ingresso(POSIZIONE)) return 0;

@@ -1,0 +1,188 @@
+#include "search/nodo_alto.h"
+
+#include "board/mossa_annulla.h"
+#include "board/mossa_fare.h"
+#include "board/mossa_garantire.h"
+#include "eval/valu.h"
+#include "frontend/cerca.h"
+#include "frontend/sorvegliare.h"
+#include "movegen/mossa_gen.h"
+#include "search/Zobrist.h"
+#include "search/escludo.h"
+#include "search/nodo_superiore.h"
+
+tipo_lista_mossa RADICE_LISTA_MOSSA[256];
+uint32_t radice_mossa = 0;
+int32_t radice_valu = 0;
+int32_t radice_abisso = 0;
+int32_t radice_precedente = -30000;
+uint8_t FACILE = 0, MOSSA_BATTAGLIA = 0, MOSSA_BRUTTA = 0;
+
+// Piece values in pawns by piece code & 7, for the first order of the captures.
+static constexpr int pezzo_valu[8] = {0, 1, 3, 0, 3, 3, 5, 9};
+
+namespace {
+
+// The colour-dependent calls of the root search of side C.
+template <Colore C>
+struct Radice;
+
+template <>
+struct Radice<BIANCO> {
+    static void fare(tipo_posizione* P, uint32_t m) { fare_bianco(P, m); }
+    static void annullare(tipo_posizione* P, uint32_t m) { annullare_bianco(P, m); }
+    static bool garantire(tipo_posizione* P, uint32_t m) { return garantire_bianco(P, m); }
+    static tipo_lista_mossa* evasione(tipo_posizione* P, tipo_lista_mossa* L) { return evasione_bianco(P, L, ~0ULL); }
+    static tipo_lista_mossa* cattura(tipo_posizione* P, tipo_lista_mossa* L) {
+        return cattura_bianca(P, L, P->bitbordo[occupato_nero]);
+    }
+    static tipo_lista_mossa* ordinaria(tipo_posizione* P, tipo_lista_mossa* L) { return ordinaria_bianca(P, L); }
+    static int escludo(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_bianco(P, v, d, m); }
+    static int escludo_scacco(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_scacco_bianco(P, v, d, m); }
+    static int superiore(tipo_posizione* P, int b, int a, int d) { return nodo_superiore_bianco(P, b, a, d); }
+};
+
+template <>
+struct Radice<NERO> {
+    static void fare(tipo_posizione* P, uint32_t m) { fare_nero(P, m); }
+    static void annullare(tipo_posizione* P, uint32_t m) { annullare_nero(P, m); }
+    static bool garantire(tipo_posizione* P, uint32_t m) { return garantire_nero(P, m); }
+    static tipo_lista_mossa* evasione(tipo_posizione* P, tipo_lista_mossa* L) { return evasione_nero(P, L, ~0ULL); }
+    static tipo_lista_mossa* cattura(tipo_posizione* P, tipo_lista_mossa* L) {
+        return cattura_nera(P, L, P->bitbordo[occupato_bianco]);
+    }
+    static tipo_lista_mossa* ordinaria(tipo_posizione* P, tipo_lista_mossa* L) { return ordinaria_nera(P, L); }
+    static int escludo(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_nero(P, v, d, m); }
+    static int escludo_scacco(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_scacco_nero(P, v, d, m); }
+    static int superiore(tipo_posizione* P, int b, int a, int d) { return nodo_superiore_nero(P, b, a, d); }
+};
+
+template <Colore C>
+bool in_scacco(tipo_posizione* P) {
+    using T = Lato<C>;
+    return (T::attacco_loro(P->DIN) & P->bitbordo[T::re]) != 0;
+}
+
+// Descending order of whole entries as unsigned numbers, by insertion from the end.
+void ordina(tipo_lista_mossa* L, int n) {
+    for (int i = n - 2; i >= 0; i--) {
+        uint32_t m = L[i].mossa;
+        int j = i + 1;
+        for (; j < n && L[j].mossa > m; j++) L[j - 1].mossa = L[j].mossa;
+        L[j - 1].mossa = m;
+    }
+}
+
+template <Colore C>
+void cerca_alto(tipo_posizione* P) {
+    using T = Lato<C>;
+    using R = Radice<C>;
+    valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
+    const bool scacco = in_scacco<C>(P);
+    if (scacco)
+        R::evasione(P, RADICE_LISTA_MOSSA);
+    else
+        R::ordinaria(P, R::cattura(P, RADICE_LISTA_MOSSA));
+
+    // What the table knows of the root: its deepest move, and an exact result.
+    uint32_t zob_mossa = 0, precisa_mossa = 0;
+    int zob_abisso = -1, precisa_abisso = 0, valu = 0;
+    const uint64_t Z = P->DIN->Zobrist;
+    tipo_zobrist* e = zobrist_secchio(Z);
+    const uint32_t controllo = zobrist_controllo(Z);
+    bool preciso = false;
+    for (int i = 0; i < 4; i++, e++) {
+        if ((uint32_t)e->zobrist != controllo) continue;
+        const uint32_t m = (uint16_t)e->mossa;
+        const int d = (uint8_t)e->abisso_basso;
+        if (m && d > zob_abisso) {
+            zob_abisso = d;
+            zob_mossa = m;
+        }
+        if (!preciso && ((uint8_t)e->pietras & ZOBRIST_PRECISO)) {
+            preciso = true;
+            precisa_mossa = m;
+            precisa_abisso = d;
+            valu = (int16_t)e->valu_alta;
+        }
+    }
+
+    // Quick decision: the stored exact move stands when no other move comes
+    // within 50 of it.
+    if (precisa_abisso >= abisso_precedente - 6 && precisa_mossa == zob_mossa && precisa_mossa && radice_rapido &&
+        abisso_precedente > 17 && R::garantire(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI) {
+        radice_rapido = 0;
+        radice_valu = valu;
+        radice_mossa = precisa_mossa;
+        radice_abisso = precisa_abisso;
+        int v = scacco ? R::escludo_scacco(P, valu - 50, abisso_precedente - 6, precisa_mossa)
+                       : R::escludo(P, valu - 50, abisso_precedente - 6, precisa_mossa);
+        if (v < valu - 50) return;
+    }
+    radice_rapido = 1;
+
+    // Legal moves only.
+    int n = 0;
+    for (tipo_lista_mossa* L = RADICE_LISTA_MOSSA; L->mossa; L++) {
+        const uint32_t m = L->mossa & 0x7fff;
+        R::fare(P, m);
+        valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, m);
+        const bool legale = (T::attacco_loro(P->DIN) & P->bitbordo[T::re]) == 0;
+        R::annullare(P, m);
+        if (legale) RADICE_LISTA_MOSSA[n++].mossa = m;
+    }
+    RADICE_LISTA_MOSSA[n].mossa = 0;
+
+    // First order: captures by victim then mover, the table move first of all.
+    for (int i = 0; i < n; i++) {
+        const uint32_t m = RADICE_LISTA_MOSSA[i].mossa;
+        const int vittima = P->qu[MOSSA_A(m)];
+        if (vittima) {
+            const int chiave = 16 * pezzo_valu[vittima & 7] - pezzo_valu[P->qu[MOSSA_DA(m)] & 7] - 256;
+            RADICE_LISTA_MOSSA[i].mossa = m | (uint32_t)(uint16_t)chiave << 16;
+        }
+        if (m == zob_mossa) RADICE_LISTA_MOSSA[i].mossa = m | 0xffff0000u;
+    }
+    ordina(RADICE_LISTA_MOSSA, n);
+
+    if (n == 0) {
+        radice_valu = scacco ? -30000 : 0;
+        radice_mossa = 0;
+        radice_abisso = 0;
+        return;
+    }
+
+    for (int abisso = 2; abisso <= 250; abisso += 2) {
+        MOSSA_BRUTTA = 0;
+        MOSSA_BATTAGLIA = 0;
+        if (abisso <= 12 || radice_valu > 25000 || radice_valu < -25000) {
+            R::superiore(P, -30000, 30000, abisso);
+        } else {
+            int A = radice_valu - 8 < -25000 ? -30000 : radice_valu - 8;
+            int W = radice_valu + 8 > 25000 ? 30000 : radice_valu + 8;
+            int delta = 8;
+            for (;;) {
+                const int v = R::superiore(P, A, W, abisso);
+                if (A < v && v < W) break;
+                if (v <= A) {
+                    A -= delta;
+                    radice_valu = A;
+                } else {
+                    W += delta;
+                    radice_valu = W;
+                }
+                delta += delta / 2;
+            }
+        }
+        if (abisso == 2 &&
+            (n == 1 || RADICE_LISTA_MOSSA[0].mossa - RADICE_LISTA_MOSSA[1].mossa > 0xc7ffffu))
+            FACILE = 1;
+        radice_precedente = radice_valu;
+        risolvere_termine(P, abisso / 2);
+    }
+}
+
+}  // namespace
+
+void cerca_alto_bianco(tipo_posizione* POSIZIONE) { cerca_alto<BIANCO>(POSIZIONE); }
+void cerca_alto_nero(tipo_posizione* POSIZIONE) { cerca_alto<NERO>(POSIZIONE); }

@@ -1,0 +1,158 @@
+#include "search/nodo_superiore.h"
+
+#include "board/mossa_annulla.h"
+#include "board/mossa_fare.h"
+#include "eval/valu.h"
+#include "frontend/cerca.h"
+#include "frontend/sorvegliare.h"
+#include "frontend/utilita.h"
+#include "search/cerca_mezzo.h"
+#include "search/nodo_alto.h"
+#include "search/nodo_pv.h"
+#include "search/nodo_tagliato.h"
+
+namespace {
+
+// The moves of side C at the root and the searches of the opponent's replies.
+template <Colore C>
+struct Superiore;
+
+template <>
+struct Superiore<BIANCO> {
+    static void fare(tipo_posizione* P, uint32_t m) { fare_bianco(P, m); }
+    static void annullare(tipo_posizione* P, uint32_t m) { annullare_bianco(P, m); }
+    static int pv(tipo_posizione* P, int b, int a, int d, int s) { return nodo_pv_nero(P, b, a, d, s); }
+    static int tagliato(tipo_posizione* P, int v, int d) { return nodo_tagliato_nero(P, v, d); }
+    static int tagliato_scacco(tipo_posizione* P, int v, int d) { return nodo_tagliato_scacco_nero(P, v, d); }
+    static int mezzo(tipo_posizione* P, int v, int d) { return cerca_mezzo_nero(P, v, d); }
+    static int mezzo_scacco(tipo_posizione* P, int v, int d) { return cerca_mezzo_scacco_nero(P, v, d); }
+    static const uint64_t* libero() { return pedone_libero_bianco; }
+};
+
+template <>
+struct Superiore<NERO> {
+    static void fare(tipo_posizione* P, uint32_t m) { fare_nero(P, m); }
+    static void annullare(tipo_posizione* P, uint32_t m) { annullare_nero(P, m); }
+    static int pv(tipo_posizione* P, int b, int a, int d, int s) { return nodo_pv_bianco(P, b, a, d, s); }
+    static int tagliato(tipo_posizione* P, int v, int d) { return nodo_tagliato_bianco(P, v, d); }
+    static int tagliato_scacco(tipo_posizione* P, int v, int d) { return nodo_tagliato_scacco_bianco(P, v, d); }
+    static int mezzo(tipo_posizione* P, int v, int d) { return cerca_mezzo_bianco(P, v, d); }
+    static int mezzo_scacco(tipo_posizione* P, int v, int d) { return cerca_mezzo_scacco_bianco(P, v, d); }
+    static const uint64_t* libero() { return pedone_libero_nero; }
+};
+
+// Stable descending order by the high 16 bits, by insertion from the end.
+void ordina_chiavi(tipo_lista_mossa* L, int n) {
+    for (int i = n - 2; i >= 0; i--) {
+        uint32_t m = L[i].mossa;
+        int j = i + 1;
+        for (; j < n && (L[j].mossa >> 16) > (m >> 16); j++) L[j - 1].mossa = L[j].mossa;
+        L[j - 1].mossa = m;
+    }
+}
+
+template <Colore C>
+int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
+    using T = Lato<C>;
+    using S = Superiore<C>;
+    if (ALTO > 30000) ALTO = 30000;
+    if (BASSO < -30000) BASSO = -30000;
+    const int basso_orig = BASSO;
+    TRASMISSIONE("info depth %d\n", abisso / 2);
+
+    int n = 0;
+    for (; RADICE_LISTA_MOSSA[n].mossa; n++) RADICE_LISTA_MOSSA[n].mossa &= 0x7fff;
+    int valu_migliore = VALU_NESSUNO;
+
+    for (int j = 0; j < n; j++) {
+        const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
+        const int a = MOSSA_A(m);
+        const bool pedone = P->qu[MOSSA_DA(m)] == T::pedone;
+        S::fare(P, m);
+        valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, m);
+        const int scacco_mossa = (T::attacco_noi(P->DIN) & P->bitbordo[T::re_loro]) != 0;
+
+        // Checks, captures and advanced passed pawns go one half ply deeper.
+        int estensione = 0;
+        if (scacco_mossa || P->DIN->cattura || MOSSA_EP(m))
+            estensione = 1;
+        else if (pedone && T::traversa_relativa(a) >= T4 && !(S::libero()[a] & P->bitbordo[T::pedone_loro]))
+            estensione = 1;
+        const int d = abisso + estensione - 2;
+
+        if (ANALISI && abisso > 23)
+            TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, STRING1), j + 1);
+
+        int t;
+        if (abisso <= 2 || valu_migliore == VALU_NESSUNO) {
+            t = -S::pv(P, -ALTO, -BASSO, d, scacco_mossa);
+        } else {
+            // Does the move beat BASSO? In analysis, deep moves first climb a
+            // ladder of null-window PV searches; passing all four rungs leads
+            // straight to the full-window search.
+            bool scala = false;
+            if (ANALISI && d > 15) {
+                scala = true;
+                for (int e = d - 12; e <= d && scala; e += 4)
+                    scala = -S::pv(P, -BASSO - 1, -BASSO, e, scacco_mossa) > BASSO;
+            }
+            int prova;
+            if (scala)
+                prova = BASSO + 1;
+            else if (d <= 7)
+                prova = scacco_mossa ? -S::mezzo_scacco(P, -BASSO, d) : -S::mezzo(P, -BASSO, d);
+            else
+                prova = scacco_mossa ? -S::tagliato_scacco(P, -BASSO, d) : -S::tagliato(P, -BASSO, d);
+            t = BASSO;
+            if (prova > BASSO) {
+                MOSSA_BATTAGLIA = 1;
+                FACILE = 0;
+                const int v = scala ? BASSO + 1 : -S::pv(P, -BASSO - 1, -BASSO, d, scacco_mossa);
+                if (v > BASSO) {
+                    t = -S::pv(P, -ALTO, -BASSO, d, scacco_mossa);
+                    if (t <= BASSO) t = BASSO;
+                }
+            }
+        }
+        S::annullare(P, m);
+        if (P->halt) return 0;
+
+        RADICE_LISTA_MOSSA[j].mossa |= (uint32_t)((t > BASSO ? t : basso_orig) + 0x8000) << 16;
+        if (t > valu_migliore) {
+            if (t > BASSO) {
+                radice_mossa = m;
+                radice_valu = t;
+                radice_abisso = abisso;
+                if (t < ALTO) informazione(P, orologio() - OROLOGIO, basso_orig, t, ALTO);
+                if (t < radice_precedente - 25) {
+                    MOSSA_BRUTTA = 1;
+                    FACILE = 0;
+                } else {
+                    MOSSA_BRUTTA = 0;
+                }
+            }
+            valu_migliore = t;
+        }
+        if (t > BASSO) {
+            BASSO = t;
+        } else if (j == 0) {
+            MOSSA_BRUTTA = 1;
+            FACILE = 0;
+        }
+        if (t >= ALTO) break;
+    }
+
+    ordina_chiavi(RADICE_LISTA_MOSSA, n);
+    radice_abisso = abisso;
+    informazione(P, orologio() - OROLOGIO, basso_orig, valu_migliore, ALTO);
+    return valu_migliore;
+}
+
+}  // namespace
+
+int nodo_superiore_bianco(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso) {
+    return nodo_superiore<BIANCO>(POSIZIONE, BASSO, ALTO, abisso);
+}
+int nodo_superiore_nero(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso) {
+    return nodo_superiore<NERO>(POSIZIONE, BASSO, ALTO, abisso);
+}

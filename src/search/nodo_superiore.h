@@ -1,0 +1,8 @@
+// One iteration of the root search over the root move list.
+#pragma once
+#include "motore.h"
+
+// Searches every root move at depth abisso in the window (BASSO, ALTO),
+// keeps the best move in radice_*, reorders the list; returns the best score.
+int nodo_superiore_bianco(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso);
+int nodo_superiore_nero(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso);

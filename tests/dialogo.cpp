@@ -1,0 +1,101 @@
+#include "dialogo.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+double adesso_secondi() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+Dialogo::Dialogo(const std::string& programma, const std::vector<std::string>& args) {
+    int a[2], b[2];
+    if (pipe(a) || pipe(b)) return;
+    signal(SIGPIPE, SIG_IGN);
+    pid = fork();
+    if (pid == 0) {
+        dup2(a[0], 0);
+        dup2(b[1], 1);
+        close(a[0]); close(a[1]); close(b[0]); close(b[1]);
+        std::vector<char*> av;
+        av.push_back(const_cast<char*>(programma.c_str()));
+        for (auto& s : args) av.push_back(const_cast<char*>(s.c_str()));
+        av.push_back(nullptr);
+        execv(programma.c_str(), av.data());
+        _exit(127);
+    }
+    close(a[0]);
+    close(b[1]);
+    in = a[1];
+    out = b[0];
+}
+
+Dialogo::~Dialogo() {
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+}
+
+void Dialogo::scrivi(const std::string& s) {
+    size_t n = 0;
+    while (n < s.size()) {
+        ssize_t k = write(in, s.data() + n, s.size() - n);
+        if (k <= 0) return;
+        n += (size_t)k;
+    }
+}
+
+bool Dialogo::aspetta(const std::string& inizio, double secondi, std::vector<std::string>* righe_lette) {
+    double limite = adesso_secondi() + secondi;
+    for (;;) {
+        size_t lf;
+        while ((lf = resto.find('\n')) != std::string::npos) {
+            std::string r = resto.substr(0, lf);
+            resto.erase(0, lf + 1);
+            tutte.push_back(r);
+            if (righe_lette) righe_lette->push_back(r);
+            if (r.rfind(inizio, 0) == 0) return true;
+        }
+        double t = limite - adesso_secondi();
+        if (t <= 0) return false;
+        pollfd p = {out, POLLIN, 0};
+        if (poll(&p, 1, (int)(t * 1000) + 1) <= 0) continue;
+        char buf[65536];
+        ssize_t k = read(out, buf, sizeof buf);
+        if (k <= 0) return false;
+        resto.append(buf, (size_t)k);
+    }
+}
+
+int Dialogo::fine(double secondi) {
+    if (in >= 0) close(in);
+    in = -1;
+    double limite = adesso_secondi() + secondi;
+    int st = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &st, WNOHANG);
+        if (r == pid) break;
+        if (adesso_secondi() > limite) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+            pid = -1;
+            return -1;
+        }
+        // Keep draining the output so the engine never blocks on a full pipe.
+        char buf[65536];
+        pollfd p = {out, POLLIN, 0};
+        if (poll(&p, 1, 10) > 0) {
+            ssize_t k = read(out, buf, sizeof buf);
+            if (k > 0) resto.append(buf, (size_t)k);
+        }
+    }
+    pid = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}

@@ -1,0 +1,177 @@
+// Helpers for the tests of whole searches: the engine library set up in the
+// test process (to list legal moves with the engine's own generators) and
+// checks of the lines a search prints.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/mossa_annulla.h"
+#include "board/mossa_fare.h"
+#include "board/posizione.h"
+#include "eval/mobilita.h"
+#include "frontend/ingresso.h"
+#include "frontend/utilita.h"
+#include "movegen/mossa_gen.h"
+#include "processo.h"
+
+inline void prepara() {
+    static bool fatto = false;
+    if (!fatto) tavole_inizializzazione();
+    fatto = true;
+    partita_nuova(&ROOT_POSIZIONE0, true);
+}
+
+// Sets up ROOT_POSIZIONE0 from the arguments of a "position" command.
+inline void posizione(const std::string& arg) {
+    prepara();
+    static char buf[65536];
+    snprintf(buf, sizeof buf, "%s", arg.c_str());
+    posizionale_inizializzazione(&ROOT_POSIZIONE0, buf);
+}
+
+// Legal moves of ROOT_POSIZIONE0, in UCI text, by the engine's generators.
+inline std::vector<std::string> legali() {
+    tipo_posizione* P = &ROOT_POSIZIONE0;
+    mobilita(P);
+    tipo_lista_mossa L[256];
+    bool bianco = P->bianco_en_mossa;
+    bool scacco = bianco ? (P->DIN->attacco_nero & P->bitbordo[re_bianco]) != 0
+                         : (P->DIN->attacco_bianco & P->bitbordo[re_nero]) != 0;
+    if (scacco)
+        evasione_mossa(P, L, ~0ULL);
+    else
+        ordinaria_mossa(P, cattura_mossa(P, L, ~0ULL));
+    std::vector<std::string> v;
+    for (tipo_lista_mossa* l = L; l->mossa; l++) {
+        uint32_t m = l->mossa & 0x7fff;
+        fare(P, m);
+        mobilita(P);
+        bool illegale = (bianco ? P->DIN->bianco_re_scacco : P->DIN->nero_re_scacco) != 0;
+        annullare(P, m);
+        char t[8];
+        if (!illegale) v.push_back(mossa_notazione(m, t));
+    }
+    return v;
+}
+
+inline bool contiene(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+inline std::vector<std::string> dopo_banner(const std::string& out) {
+    auto v = righe(out);
+    size_t i = 0;
+    while (i < v.size() && v[i] != "Capitalist multicore mode compiled") i++;
+    return std::vector<std::string>(v.begin() + std::min(i + 1, v.size()), v.end());
+}
+
+// Words of a line split at blanks.
+inline std::vector<std::string> parole(const std::string& r) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    while (i < r.size()) {
+        size_t j = r.find(' ', i);
+        if (j == std::string::npos) j = r.size();
+        v.push_back(r.substr(i, j - i));
+        i = j + 1;
+    }
+    return v;
+}
+
+inline bool numero(const std::string& w, bool segno = false) {
+    size_t i = segno && !w.empty() && w[0] == '-' ? 1 : 0;
+    if (i >= w.size()) return false;
+    for (; i < w.size(); i++)
+        if (w[i] < '0' || w[i] > '9') return false;
+    return true;
+}
+
+inline bool mossa_testo(const std::string& w) {
+    if (w.size() != 4 && w.size() != 5) return false;
+    if (w[0] < 'a' || w[0] > 'h' || w[1] < '1' || w[1] > '8' || w[2] < 'a' || w[2] > 'h' || w[3] < '1' ||
+        w[3] > '8')
+        return false;
+    return w.size() == 4 || std::string("nbrq").find(w[4]) != std::string::npos;
+}
+
+// A principal-variation line:
+// "info time T nodes N nps S <bound> <cp|mate> V depth D seldepth 0 pv M...".
+struct Info {
+    std::string limite, tipo, pv;
+    int valu = 0, profondita = -1;
+};
+
+inline bool riga_info(const std::string& r, Info* info = nullptr) {
+    auto w = parole(r);
+    if (w.size() < 16 || w[0] != "info" || w[1] != "time" || !numero(w[2]) || w[3] != "nodes" ||
+        !numero(w[4]) || w[5] != "nps" || !numero(w[6]))
+        return false;
+    if (w[7] != "score" && w[7] != "lowerbound" && w[7] != "upperbound") return false;
+    if ((w[8] != "cp" && w[8] != "mate") || !numero(w[9], true)) return false;
+    if (w[10] != "depth" || !numero(w[11]) || w[12] != "seldepth" || w[13] != "0" || w[14] != "pv") return false;
+    if (!(w.size() == 16 && w[15] == "NULL"))
+        for (size_t i = 15; i < w.size(); i++)
+            if (!mossa_testo(w[i])) return false;
+    if (info) {
+        info->limite = w[7];
+        info->tipo = w[8];
+        info->valu = std::stoi(w[9]);
+        info->profondita = std::stoi(w[11]);
+        info->pv = r.substr(r.find(" pv ") + 4);
+    }
+    return true;
+}
+
+inline bool riga_profondita(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 3 && w[0] == "info" && w[1] == "depth" && numero(w[2]);
+}
+
+inline bool riga_stato(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 9 && w[0] == "info" && w[1] == "time" && numero(w[2]) && w[3] == "nodes" &&
+           numero(w[4]) && w[5] == "nps" && numero(w[6]) && w[7] == "cpuload" && numero(w[8]);
+}
+
+inline bool riga_mossa_corrente(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 5 && w[0] == "info" && w[1] == "currmove" && mossa_testo(w[2]) &&
+           w[3] == "currmovenumber" && numero(w[4]);
+}
+
+inline bool riga_hash(const std::string& r) {
+    auto w = parole(r);
+    return w.size() == 2 && w[0] == "hash" && numero(w[1], true);
+}
+
+// Checks the lines of one search and returns its bestmove text.
+inline std::string controlla_ricerca(const std::vector<std::string>& v, int profondita_finale = -1) {
+    EXPECT_GE(v.size(), 2u);
+    if (v.size() < 2) return "";
+    const std::string& ultima = v.back();
+    EXPECT_EQ(ultima.rfind("bestmove ", 0), 0u) << ultima;
+    std::string bm = ultima.substr(9);
+    size_t fine_info = v.size() - 1;
+    if (bm != "NULL") {
+        EXPECT_TRUE(riga_hash(v[v.size() - 2])) << v[v.size() - 2];
+        fine_info--;
+    }
+    const std::string& finale = v[fine_info - 1];
+    Info info;
+    EXPECT_TRUE(riga_info(finale, &info)) << finale;
+    EXPECT_EQ(info.limite, "score") << finale;
+    if (profondita_finale >= 0) {
+        EXPECT_EQ(info.profondita, profondita_finale) << finale;
+    }
+    if (bm != "NULL") {
+        EXPECT_EQ(info.pv.substr(0, bm.size()), bm) << finale;
+    }
+    for (size_t i = 0; i + 1 < fine_info; i++)
+        EXPECT_TRUE(riga_info(v[i]) || riga_profondita(v[i]) || riga_stato(v[i]) || riga_mossa_corrente(v[i]))
+            << v[i];
+    return bm;
+}

@@ -1,0 +1,189 @@
+// Time allocation of "go" and the stop decision.
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+
+#include "frontend/cerca.h"
+#include "frontend/sorvegliare.h"
+#include "frontend/utilita.h"
+#include "processo.h"
+#include "search/nodo_alto.h"
+
+namespace {
+
+struct Limiti {
+    int64_t assoluta, desiderata, battaglia, facile, ordinaria;
+    int32_t abisso;
+    int analisi;
+};
+
+Limiti go(const char* riga, bool bianco = true) {
+    tipo_posizione P{};
+    P.bianco_en_mossa = bianco ? 1 : 0;
+    cerca_inizializzazione(&P, riga);
+    return {ORA_ASSOLUTA, ORA_DESIDERATA, ORA_BATTAGLIA, ORA_FACILE, ORA_ORDINARIA, ABISSO, ANALISI};
+}
+
+constexpr int64_t N = ORA_NESSUNA;
+
+TEST(Tempo, ClockTimesGiveTheDocumentedLimits) {
+    struct {
+        const char* riga;
+        bool bianco;
+        Limiti atteso;
+    } casi[] = {
+        // 60 s each, sudden death.
+        {"go wtime 60000 btime 60000", true, {29990000, 1363181, 1363181, 340795, 1022385, 255, 0}},
+        // The same with 40 moves to go: m is lowered to 25.
+        {"go wtime 60000 btime 60000 movestogo 40", true, {29612244, 2400000, 2400000, 600000, 1800000, 255, 0}},
+        {"go wtime 8000 btime 1", true, {3990000, 181363, 181363, 45340, 136022, 255, 0}},
+        // 10 ms: both limits raised to 5 ms.
+        {"go wtime 10 btime 10", true, {5000, 5000, 5000, 1250, 3750, 255, 0}},
+        // Only the increment of the side to move counts, wherever the words stand.
+        {"go winc 2000 binc 9000 btime 1 wtime 8000", true, {3990000, 2181363, 2181363, 545340, 1636022, 255, 0}},
+        {"go wtime 1 winc 9000 btime 8000 binc 2000", false, {3990000, 2181363, 2181363, 545340, 1636022, 255, 0}},
+        // The target never exceeds the hard limit.
+        {"go wtime 8000 winc 9000", true, {3990000, 3990000, 3990000, 997500, 2992500, 255, 0}},
+        // A zero or negative movestogo counts as not given.
+        {"go wtime 60000 movestogo 0", true, {29990000, 1363181, 1363181, 340795, 1022385, 255, 0}},
+        {"go wtime 60000 movestogo -3", true, {29990000, 1363181, 1363181, 340795, 1022385, 255, 0}},
+        // One move to go: T * 1 / 1 - min(T / 10, 1 s).
+        {"go wtime 5000 movestogo 1", true, {4500000, 4500000, 4500000, 1125000, 3375000, 255, 0}},
+        // A negative clock (a flag fall) still gives the minimum.
+        {"go wtime -100", true, {5000, 5000, 5000, 1250, 3750, 255, 0}},
+        // The clock computation overrides movetime.
+        {"go movetime 1000 wtime 8000", true, {3990000, 181363, 181363, 45340, 136022, 255, 0}},
+        // Only the other side's clock: analysis.
+        {"go btime 8000", true, {N, N, N, N, N, 255, 1}},
+    };
+    for (auto& c : casi) {
+        Limiti l = go(c.riga, c.bianco);
+        EXPECT_EQ(l.assoluta, c.atteso.assoluta) << c.riga;
+        EXPECT_EQ(l.desiderata, c.atteso.desiderata) << c.riga;
+        EXPECT_EQ(l.battaglia, c.atteso.battaglia) << c.riga;
+        EXPECT_EQ(l.facile, c.atteso.facile) << c.riga;
+        EXPECT_EQ(l.ordinaria, c.atteso.ordinaria) << c.riga;
+        EXPECT_EQ(l.abisso, c.atteso.abisso) << c.riga;
+        EXPECT_EQ(l.analisi, c.atteso.analisi) << c.riga;
+    }
+}
+
+TEST(Tempo, DepthMovetimeAndInfinite) {
+    struct {
+        const char* riga;
+        int64_t assoluta;
+        int32_t abisso;
+    } casi[] = {
+        {"go movetime 1000", 1000000, 255},
+        {"go movetime 1", 1000, 255},
+        {"go movetime 0", 1000, 255},
+        {"go movetime x", 1000, 255},
+        {"go depth 5", N, 5},
+        {"go depth 1", N, 1},
+        {"go depth 0", N, 1},
+        {"go depth -7", N, 1},
+        {"go depth", N, 1},
+        {"go depth 99999999999", N, 255},
+        {"go infinite", N, 255},
+        {"go", N, 255},
+        {"go  depth  6   movetime 250 ", 250000, 6},
+    };
+    for (auto& c : casi) {
+        Limiti l = go(c.riga);
+        EXPECT_EQ(l.assoluta, c.assoluta) << c.riga;
+        EXPECT_EQ(l.abisso, c.abisso) << c.riga;
+        EXPECT_EQ(l.analisi, 1) << c.riga;
+        EXPECT_EQ(l.desiderata, N) << c.riga;
+        EXPECT_EQ(l.battaglia, N) << c.riga;
+        EXPECT_EQ(l.facile, N) << c.riga;
+        EXPECT_EQ(l.ordinaria, N) << c.riga;
+    }
+}
+
+TEST(Tempo, EveryGoResetsTheLimits) {
+    go("go wtime 8000 depth 3");
+    Limiti l = go("go");
+    EXPECT_EQ(l.assoluta, N);
+    EXPECT_EQ(l.desiderata, N);
+    EXPECT_EQ(l.abisso, 255);
+    EXPECT_EQ(l.analisi, 1);
+}
+
+// Calls risolvere_termine as a search would, with the clock `trascorso`
+// microseconds after the start; true when it stopped the search.
+bool ferma(int d, int64_t trascorso) {
+    tipo_posizione P{};
+    P.bianco_en_mossa = 1;
+    salto_ok = 1;
+    OROLOGIO = orologio() - trascorso;
+    INVIO = trascorso;  // no status line
+    if (setjmp(J)) {
+        salto_ok = 0;
+        return true;
+    }
+    risolvere_termine(&P, d);
+    salto_ok = 0;
+    return false;
+}
+
+TEST(Tempo, StopDecision) {
+    go("go depth 5");
+    EXPECT_FALSE(ferma(4, 0));
+    EXPECT_TRUE(ferma(5, 0));  // the depth limit holds inside the first seven iterations
+    EXPECT_FALSE(ferma(0, 0));
+
+    go("go movetime 1000");
+    EXPECT_FALSE(ferma(0, 900000));
+    EXPECT_TRUE(ferma(0, 1100000));   // the periodic call tests the hard limit
+    EXPECT_FALSE(ferma(7, 5000000));  // iterations 1 to 7 always complete
+    EXPECT_FALSE(ferma(1, 5000000));
+    EXPECT_TRUE(ferma(8, 1100000));
+
+    go("go wtime 60000 btime 60000");  // target 1363181, easy 340795, ordinary 1022385
+    FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
+    EXPECT_FALSE(ferma(8, 950000));
+    EXPECT_TRUE(ferma(8, 1022385));
+    EXPECT_FALSE(ferma(0, 1022385));  // the periodic call tests only the hard limit
+    MOSSA_BATTAGLIA = 1;               // contested: run to the target
+    EXPECT_FALSE(ferma(8, 1300000));
+    EXPECT_TRUE(ferma(8, 1363181));
+    MOSSA_BRUTTA = 1;                  // in trouble: run to the hard limit
+    EXPECT_FALSE(ferma(8, 20000000));
+    EXPECT_TRUE(ferma(8, 29990001));
+    MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
+    FACILE = 1;
+    EXPECT_FALSE(ferma(8, 300000));
+    EXPECT_TRUE(ferma(8, 340795));
+    FACILE = 0;
+}
+
+TEST(Tempo, NothingHappensOutsideASearch) {
+    go("go depth 3");
+    salto_ok = 0;
+    tipo_posizione P{};
+    risolvere_termine(&P, 3);
+    cerca_alt();
+    SUCCEED();
+}
+
+struct Fatale {
+    const char* input;
+    const char* errore;
+};
+
+TEST(Tempo, UnknownGoWordIsFatal) {
+    const Fatale casi[] = {
+        {"go ponder\n", "*** ERRORE ***\ngo string: ponder"},
+        {"go depth 3 nodes 100\n", "*** ERRORE ***\ngo string: nodes"},
+        {"go searchmoves e2e4\n", "*** ERRORE ***\ngo string: searchmoves"},
+        {"go Depth 3\n", "*** ERRORE ***\ngo string: Depth"},
+    };
+    for (auto& c : casi) {
+        Esito e = motore(c.input);
+        EXPECT_EQ(e.status, 1) << c.input;
+        EXPECT_EQ(e.err, c.errore) << c.input;
+        EXPECT_EQ(e.out.find("bestmove"), std::string::npos) << c.input;
+    }
+}
+
+}  // namespace

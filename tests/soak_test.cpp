@@ -11,7 +11,7 @@
 
 #include "aiuto.h"
 #include "board/posizione.h"
-#include "processo.h"
+#include "dialogo.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ std::vector<std::string> posizioni(int n, Caso& caso) {
 // Resident memory with the smallest tables, cleared: the same state at every
 // measurement, whatever the sizes chosen in between.
 long misura(Dialogo& d) {
-    EXPECT_TRUE(d.scrivi("setoption name Hash value 1"));
+    d.scrivi("setoption name Hash value 1\n");
     EXPECT_TRUE(d.aspetta("Optional Hash 1", 30 * LENTEZZA));
-    EXPECT_TRUE(d.scrivi("setoption name PawnsZobrist value 1"));
+    d.scrivi("setoption name PawnsZobrist value 1\n");
     EXPECT_TRUE(d.aspetta("Optional PawnsZobrist 1", 30 * LENTEZZA));
-    EXPECT_TRUE(d.scrivi("ucinewgame"));
-    EXPECT_TRUE(d.scrivi("isready"));
+    d.scrivi("ucinewgame\n");
+    d.scrivi("isready\n");
     EXPECT_TRUE(d.aspetta("readyok", 30 * LENTEZZA));
-    return memoria_residente_kb(d.pid());
+    return memoria_residente_kb(d.pid);
 }
 
 struct Prova {
@@ -78,37 +78,37 @@ void lunga_durata(const Prova& p) {
     Caso caso(20261222);
     const auto pos = posizioni(p.ricerche, caso);
     Dialogo d(ZOLVANE_BIN);
-    ASSERT_TRUE(d.scrivi("uci"));
+    d.scrivi("uci\n");
     ASSERT_TRUE(d.aspetta("uciok", 30 * LENTEZZA));
     // The first search already runs on every thread, so that the workers
     // exist before the first measurement.
-    ASSERT_TRUE(d.scrivi("setoption name TitanicCPUsSizings value 4"));
+    d.scrivi("setoption name TitanicCPUsSizings value 4\n");
     ASSERT_TRUE(d.aspetta("Optional TitanicCPUsSizings 4", 30 * LENTEZZA));
-    ASSERT_TRUE(d.scrivi("setoption name TitanicMode value true"));
+    d.scrivi("setoption name TitanicMode value true\n");
     bool titanic = true;
     long primo = -1;
     int nuove = 0, hash = 0, pedoni = 0;
     for (int i = 0; i < p.ricerche; i++) {
         if (i > 0) {
             if (caso.sotto(10) == 0) {
-                ASSERT_TRUE(d.scrivi("ucinewgame"));
+                d.scrivi("ucinewgame\n");
                 nuove++;
             }
             if (caso.sotto(12) == 0) {
                 const int mb = 1 << caso.sotto(7);
-                ASSERT_TRUE(d.scrivi("setoption name Hash value " + std::to_string(mb)));
+                d.scrivi("setoption name Hash value " + std::to_string(mb) + "\n");
                 ASSERT_TRUE(d.aspetta("Optional Hash " + std::to_string(mb), 30 * LENTEZZA));
                 hash++;
             }
             if (caso.sotto(12) == 0) {
                 const int mb = 1 << caso.sotto(4);
-                ASSERT_TRUE(d.scrivi("setoption name PawnsZobrist value " + std::to_string(mb)));
+                d.scrivi("setoption name PawnsZobrist value " + std::to_string(mb) + "\n");
                 ASSERT_TRUE(d.aspetta("Optional PawnsZobrist " + std::to_string(mb), 30 * LENTEZZA));
                 pedoni++;
             }
             if (caso.sotto(15) == 0) {
                 titanic = !titanic;
-                ASSERT_TRUE(d.scrivi(std::string("setoption name TitanicMode value ") + (titanic ? "true" : "false")));
+                d.scrivi(std::string("setoption name TitanicMode value ") + (titanic ? "true" : "false") + "\n");
             }
         }
         std::string go;
@@ -124,19 +124,17 @@ void lunga_durata(const Prova& p) {
             }
             }
         }
-        ASSERT_TRUE(d.scrivi(pos[(size_t)i]));
-        ASSERT_TRUE(d.scrivi(go));
+        d.scrivi(pos[(size_t)i] + "\n");
+        d.scrivi(go + "\n");
         ASSERT_TRUE(d.aspetta("bestmove", 120 * LENTEZZA)) << "search " << i << ": " << pos[(size_t)i] << " / " << go
-                                                           << "\n" << d.errori();
+                                                           << "\n" << d.err;
         if (i == 0) primo = misura(d);
     }
     const long ultimo = misura(d);
-    ASSERT_TRUE(d.scrivi("quit"));
-    const Esito e = d.fine(60 * LENTEZZA);
-    EXPECT_FALSE(e.scaduto);
-    EXPECT_EQ(e.status, 0);
+    d.scrivi("quit\n");
+    EXPECT_EQ(d.fine(60 * LENTEZZA), 0);
     // Standard error stays empty: the leak checker reports here.
-    EXPECT_EQ(e.err, "");
+    EXPECT_EQ(d.err, "");
 
     printf("[ memory ] %d searches (%d new games, %d Hash and %d PawnsZobrist changes); resident with 1 MB tables "
            "after the first search: %ld kB, at the end: %ld kB, difference %+ld kB\n",
@@ -154,9 +152,9 @@ TEST(Soak, PawnHashResizeGivesMemoryBack) {
     Dialogo d(ZOLVANE_BIN);
     const long prima = misura(d);
     for (const char* mb : {"8", "1", "4", "16", "2"}) {
-        ASSERT_TRUE(d.scrivi(std::string("setoption name PawnsZobrist value ") + mb));
+        d.scrivi(std::string("setoption name PawnsZobrist value ") + mb + "\n");
         ASSERT_TRUE(d.aspetta("Optional PawnsZobrist", 30 * LENTEZZA));
-        ASSERT_TRUE(d.scrivi("ucinewgame"));
+        d.scrivi("ucinewgame\n");
     }
     const long dopo = misura(d);
     printf("[ memory ] resident with 1 MB tables before the resizes: %ld kB, after: %ld kB\n", prima, dopo);

@@ -5,6 +5,7 @@
 // build must find nothing when the process quits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,23 +36,30 @@ const char* const BASI[] = {
     "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",    // stalemate
 };
 
+struct Posizione_cercata {
+    std::string riga;                 // the "position" command
+    std::vector<std::string> legali;  // the legal moves there
+};
+
 // "position" lines: random games from the bases, written either as the
 // move list or as the FEN reached.
-std::vector<std::string> posizioni(int n, Caso& caso) {
+std::vector<Posizione_cercata> posizioni(int n, Caso& caso) {
     auto P = nuova_posizione();
-    std::vector<std::string> v;
+    std::vector<Posizione_cercata> v;
     for (int i = 0; i < n; i++) {
         const char* base = BASI[caso.sotto((int)(sizeof BASI / sizeof *BASI))];
         imposta(P, base ? base : FEN_INIZIALE);
         const auto mosse = partita_casuale(P, caso, caso.sotto(4) ? caso.sotto(40) : caso.sotto(200));
+        Posizione_cercata p;
+        for (uint32_t m : mosse_legali(P)) p.legali.push_back(testo(m));
         if (caso.sotto(2)) {
-            v.push_back("position fen " + fen_di(P));
-            continue;
+            p.riga = "position fen " + fen_di(P);
+        } else {
+            p.riga = base ? std::string("position fen ") + base : "position startpos";
+            if (!mosse.empty()) p.riga += " moves";
+            for (uint32_t m : mosse) p.riga += " " + testo(m);
         }
-        std::string s = base ? std::string("position fen ") + base : "position startpos";
-        if (!mosse.empty()) s += " moves";
-        for (uint32_t m : mosse) s += " " + testo(m);
-        v.push_back(s);
+        v.push_back(p);
     }
     return v;
 }
@@ -124,10 +132,16 @@ void lunga_durata(const Prova& p) {
             }
             }
         }
-        d.scrivi(pos[(size_t)i] + "\n");
+        const Posizione_cercata& q = pos[(size_t)i];
+        d.scrivi(q.riga + "\n");
         d.scrivi(go + "\n");
-        ASSERT_TRUE(d.aspetta("bestmove", 120 * LENTEZZA)) << "search " << i << ": " << pos[(size_t)i] << " / " << go
-                                                           << "\n" << d.err;
+        std::vector<std::string> lette;
+        ASSERT_TRUE(d.aspetta("bestmove", 120 * LENTEZZA, &lette)) << "search " << i << ": " << q.riga << " / " << go
+                                                                   << "\n" << d.err;
+        // A legal move, or NULL where there is none.
+        const std::string m = lette.back().substr(9);
+        if (q.legali.empty()) EXPECT_EQ(m, "NULL") << q.riga;
+        else EXPECT_NE(std::find(q.legali.begin(), q.legali.end(), m), q.legali.end()) << q.riga << " / " << go << ": " << m;
         if (i == 0) primo = misura(d);
     }
     const long ultimo = misura(d);

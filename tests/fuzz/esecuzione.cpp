@@ -38,6 +38,59 @@ constexpr size_t USCITA_MASSIMA = 8u << 20;  // bytes of output kept per stream
 
 bool contiene(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
 
+// A move as the engine prints it: four squares' characters, an optional
+// promotion letter, origin and target different; or NULL.
+bool mossa_valida(const std::string& m) {
+    if (m == "NULL") return true;
+    if (m.size() != 4 && m.size() != 5) return false;
+    if (m[0] < 'a' || m[0] > 'h' || m[1] < '1' || m[1] > '8' || m[2] < 'a' || m[2] > 'h' || m[3] < '1' || m[3] > '8')
+        return false;
+    if (m.size() == 5 && !strchr("nbrq", m[4])) return false;
+    return m[0] != m[2] || m[1] != m[3];
+}
+
+// Every output line after the banner is one of the engine's replies.
+bool riga_valida(const std::string& r) {
+    static const char* const esatte[] = {"uciok", "readyok", "id name Zolvane 0.086v"};
+    for (const char* e : esatte)
+        if (r == e) return true;
+    static const char* const prefissi[] = {"id author ", "option name ", "Optional Hash ", "Optional PawnsZobrist ",
+                                           "Optional TitanicCPUsSizings ", "info ", "hash "};
+    for (const char* p : prefissi)
+        if (r.rfind(p, 0) == 0) return true;
+    if (r.rfind("bestmove ", 0) == 0) return mossa_valida(r.substr(9));
+    return false;
+}
+
+// Lines the engine reads as "go" (a prefix match, up to a NUL byte).
+int righe_go(const std::string& dati) {
+    int n = 0;
+    for (size_t i = 0;;) {
+        if (dati.compare(i, 2, "go") == 0) n++;
+        const size_t j = dati.find('\n', i);
+        if (j == std::string::npos) return n;
+        i = j + 1;
+    }
+}
+
+std::string protocollo(const Risultato& r, const std::string& dati) {
+    size_t i = 0;
+    int banner = 0;
+    while (i < r.out.size()) {
+        size_t j = r.out.find('\n', i);
+        if (j == std::string::npos) j = r.out.size();
+        const std::string riga = r.out.substr(i, j - i);
+        i = j + 1;
+        if (banner < 8) {  // four fixed lines, platform, builder, blank, multicore line
+            banner++;
+            continue;
+        }
+        if (!riga_valida(riga)) return riga;
+    }
+    if (r.bestmove > righe_go(dati)) return "more bestmove lines than go lines";
+    return "";
+}
+
 Verdetto giudica(const Risultato& r, bool scaduto) {
     if (scaduto) return Verdetto::sospeso;
     if (contiene(r.err, "Sanitizer") || contiene(r.err, "runtime error:")) return Verdetto::sanitizer;
@@ -69,6 +122,7 @@ const char* nome_verdetto(Verdetto v) {
     case Verdetto::sospeso: return "hang";
     case Verdetto::sanitizer: return "sanitizer report";
     case Verdetto::altra_uscita: return "other exit";
+    case Verdetto::protocollo: return "protocol error";
     }
     return "?";
 }
@@ -203,6 +257,10 @@ Risultato esegui_sessione(const Sessione& s, const Opzioni_esecuzione& o) {
     }
     r.bestmove = conta_bestmove(r.out);
     r.verdetto = giudica(r, scaduto);
+    if (!fallito(r.verdetto)) {
+        r.motivo = protocollo(r, s.dati);
+        if (!r.motivo.empty()) r.verdetto = Verdetto::protocollo;
+    }
     return r;
 }
 

@@ -42,6 +42,7 @@ void rapporto(const std::string& nome, const Risultato& r) {
     std::ofstream f(nome + ".txt", std::ios::binary);
     f << "verdict: " << nome_verdetto(r.verdetto) << "\n";
     f << "exit status: " << r.status << "  signal: " << r.segnale << "\n";
+    if (!r.motivo.empty()) f << "output line: " << r.motivo << "\n";
     f << "---- standard error ----\n" << r.err.substr(0, 65536) << "\n";
     const size_t da = r.out.size() > 8192 ? r.out.size() - 8192 : 0;
     f << "---- standard output (last " << r.out.size() - da << " bytes) ----\n" << r.out.substr(da) << "\n";
@@ -56,6 +57,7 @@ int ripeti(const std::string& file, const Opzioni_esecuzione& o) {
     const Risultato r = esegui_sessione(s, o);
     printf("%s: %zu bytes, %zu pauses: %s (status %d, signal %d)\n", file.c_str(), s.dati.size(), s.pause.size(),
            nome_verdetto(r.verdetto), r.status, r.segnale);
+    if (!r.motivo.empty()) printf("output line: %s\n", r.motivo.c_str());
     printf("---- standard error ----\n%s\n", r.err.c_str());
     const size_t da = r.out.size() > 4096 ? r.out.size() - 4096 : 0;
     printf("---- standard output (last %zu bytes) ----\n%s\n", r.out.size() - da, r.out.c_str() + da);
@@ -170,5 +172,7 @@ int main(int argc, char** argv) {
     printf("sanitizer reports: %llu\n", (unsigned long long)verdetti[Verdetto::sanitizer]);
     printf("other endings (a status other than 0 or 1, status 1 without the header, output on standard error): %llu\n",
            (unsigned long long)verdetti[Verdetto::altra_uscita]);
+    printf("protocol errors (an output line that is no UCI reply, more bestmoves than go lines): %llu\n",
+           (unsigned long long)verdetti[Verdetto::protocollo]);
     return falliti.empty() ? 0 : 1;
 }

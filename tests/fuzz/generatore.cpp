@@ -452,7 +452,10 @@ std::string riga_go(Caso& c) {
         const std::string p = c.scegli(parole);
         s += " " + p;
         if (p == "infinite") continue;
-        if (c.prob(5)) break;  // keyword without its value
+        if (c.prob(5)) {  // keyword without its value
+            limitata = true;
+            break;
+        }
         std::string v;
         if (c.prob(10)) {
             v = numero_strano(c);

@@ -28,6 +28,7 @@ enum class Verdetto {
     sospeso,         // still running at the time bound, killed
     sanitizer,       // a sanitizer's report on standard error
     altra_uscita,    // any other exit status, or status 1 without the header
+    protocollo,      // an output line that is no UCI reply, or more bestmoves than "go" lines
 };
 const char* nome_verdetto(Verdetto v);
 inline bool fallito(Verdetto v) {
@@ -40,6 +41,7 @@ struct Risultato {
     int segnale = 0;
     std::string out, err;
     int bestmove = 0;  // "bestmove" lines printed
+    std::string motivo;  // the offending output line of a protocol failure
 };
 
 struct Opzioni_esecuzione {

@@ -436,14 +436,18 @@ std::string riga_setoption(Caso& c) {
     }
 }
 
-std::string riga_go(Caso& c) {
+// A "go" line. One whose clock or move time is huge gets a depth limit at
+// its end: after the end of input the engine still finishes a search by its
+// limits, and days of thinking are no hang. `fragile` is set for such a line:
+// damage to it could take the depth away.
+std::string riga_go(Caso& c, bool* fragile = nullptr) {
     static const char* const parole[] = {"depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo", "infinite"};
     static const char* const ignote[] = {"ponder", "nodes", "mate", "searchmoves", "DEPTH", "go", "e2e4",
                                          "movetime:", "depth=3", "wtime\xe2\x80\x8b", "-1", "", "multipv"};
     std::string s = c.prob(95) ? "go" : c.prob(50) ? "goo" : "go\t";
     // Most searches are short so that many fit in a session.
     const int n = c.prob(15) ? 0 : c.tra(1, 5);
-    bool limitata = false;
+    bool limitata = false, enorme = false;
     for (int i = 0; i < n; i++) {
         if (c.prob(DANNO / 4)) {
             s += std::string(" ") + c.scegli(ignote);
@@ -459,6 +463,7 @@ std::string riga_go(Caso& c) {
         std::string v;
         if (c.prob(10)) {
             v = numero_strano(c);
+            if (p == "wtime" || p == "btime" || p == "movetime") enorme = true;
         } else if (p == "depth") {
             v = std::to_string(c.tra(1, 6)), limitata = true;
         } else if (p == "movetime") {
@@ -472,7 +477,8 @@ std::string riga_go(Caso& c) {
         }
         s += " " + v;
     }
-    if (!limitata && c.prob(50)) s += " depth " + std::to_string(c.tra(1, 4));
+    if (enorme || (!limitata && c.prob(50))) s += " depth " + std::to_string(c.tra(1, 4));
+    if (fragile) *fragile = enorme;
     return s;
 }
 
@@ -514,8 +520,15 @@ std::string riga_lunga(Caso& c) {
 
 struct Riga {
     std::string testo;
-    int pausa_ms = 0;  // after the line
+    int pausa_ms = 0;      // after the line
+    bool fragile = false;  // not to be damaged (see riga_go)
 };
+
+Riga go(Caso& c) {
+    Riga r;
+    r.testo = riga_go(c, &r.fragile);
+    return r;
+}
 
 void muta_byte(Caso& c, std::string& s) {
     for (int k = c.tra(1, 3); k > 0; k--) {
@@ -540,7 +553,7 @@ void durante_ricerca(Caso& c, std::vector<Riga>& v) {
     for (int k = c.tra(1, 4); k > 0; k--) {
         const int f = c.sotto(100);
         if (f < 60) v.push_back({c.scegli(comandi)});
-        else if (f < 70) v.push_back({riga_go(c)});
+        else if (f < 70) v.push_back(go(c));
         else if (f < 80) v.push_back({"position startpos moves e2e4"});
         else if (f < 90) v.push_back({riga_setoption(c)});
         else v.push_back({riga_rumore(c)});
@@ -570,13 +583,13 @@ Sessione genera_sessione(uint64_t seme) {
         const int f = c.sotto(100);
         if (f < 40) {  // a position and a search on it
             v.push_back({riga_position(c)});
-            if (c.prob(85)) v.push_back({riga_go(c)});
+            if (c.prob(85)) v.push_back(go(c));
             if (c.prob(35)) durante_ricerca(c, v);
             else if (c.prob(30)) v.back().pausa_ms = c.tra(1, 40);
         } else if (f < 50) {
             v.push_back({riga_position(c)});
         } else if (f < 58) {
-            v.push_back({riga_go(c)});
+            v.push_back(go(c));
             if (c.prob(35)) durante_ricerca(c, v);
         } else if (f < 70) {
             v.push_back({riga_setoption(c)});
@@ -596,16 +609,24 @@ Sessione genera_sessione(uint64_t seme) {
         for (int k = c.tra(1, 3); k > 0; k--) {
             const size_t i = (size_t)c.sotto((int)v.size());
             const int f = c.sotto(3);
-            if (f == 0) muta_byte(c, v[i].testo);
+            if (f == 0 && !v[i].fragile) muta_byte(c, v[i].testo);
             else if (f == 1) v.insert(v.begin() + (long)i, v[i]);
             else if (i + 1 < v.size()) std::swap(v[i], v[i + 1]);
         }
 
     Sessione s;
+    std::vector<std::pair<size_t, size_t>> fragili;  // byte ranges of the fragile lines
     for (const Riga& r : v) {
+        if (r.fragile) fragili.emplace_back(s.dati.size(), s.dati.size() + r.testo.size() + 1);
         s.dati += r.testo + "\n";
         if (r.pausa_ms) s.pause.emplace_back(s.dati.size(), r.pausa_ms);
     }
+    // A cut inside a fragile line goes to the line's start instead.
+    auto taglia = [&](size_t x) {
+        for (const auto& f : fragili)
+            if (x > f.first && x < f.second) x = f.first;
+        s.dati.resize(x);
+    };
     const int fine = c.sotto(100);
     if (fine < 20) {
         s.dati += "quit\n";
@@ -615,9 +636,9 @@ Sessione genera_sessione(uint64_t seme) {
         // The input ends inside its last line.
         const size_t ultimo = s.dati.rfind('\n', s.dati.size() - 2);
         const size_t inizio = ultimo == std::string::npos ? 0 : ultimo + 1;
-        s.dati.resize(inizio + (size_t)c.sotto((int)(s.dati.size() - inizio)));
+        taglia(inizio + (size_t)c.sotto((int)(s.dati.size() - inizio)));
     } else if (fine < 50) {
-        s.dati.resize((size_t)c.sotto((int)s.dati.size() + 1));  // anywhere
+        taglia((size_t)c.sotto((int)s.dati.size() + 1));  // anywhere
     }
     while (!s.pause.empty() && s.pause.back().first > s.dati.size()) s.pause.pop_back();
     return s;

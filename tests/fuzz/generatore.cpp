@@ -2,6 +2,7 @@
 // send them. Games are played with the engine's own move generator so that
 // move lists are legal until they are mutated on purpose.
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -172,10 +173,20 @@ Partita partita(Caso& c) {
     const int forma = c.sotto(100);
     const int lunghezza = forma < 35 ? c.tra(0, 6) : forma < 80 ? c.tra(7, 60) : forma < 96 ? c.tra(61, 300) : 0;
     int ep = 0;
+    // Some games push pawns and take whenever they can: they promote, often
+    // several times, and reach material no opening reaches.
+    const bool spinta = c.prob(25);
     for (int i = 0; i < lunghezza; i++) {
         const auto v = legali();
         if (v.empty()) break;
-        const uint32_t m = c.scegli(v);
+        std::vector<uint32_t> preferite;
+        if (spinta)
+            for (uint32_t m : v) {
+                const int pz = G->qu[MOSSA_DA(m)];
+                if (pz == pedone_bianco || pz == pedone_nero || G->qu[MOSSA_A(m)] || MOSSA_PROMOZIONE(m))
+                    preferite.push_back(m);
+            }
+        const uint32_t m = !preferite.empty() && c.prob(80) ? c.scegli(preferite) : c.scegli(v);
         const int da = MOSSA_DA(m), a = MOSSA_A(m), pz = G->qu[da];
         ep = (pz == pedone_bianco || pz == pedone_nero) && (a - da == 16 || da - a == 16) ? (a + da) / 2 : 0;
         gioca(m);
@@ -367,6 +378,105 @@ std::vector<std::string> muta_mosse(Caso& c, std::vector<std::string> m) {
     return m;
 }
 
+// ---------------------------------------------------------------- random positions
+// Pieces thrown on the board within the engine's counts: many queens, three
+// checkers, pawns anywhere from the second to the seventh rank. The side to
+// move is chosen so that the other king is not attacked, when it can be.
+bool attaccato(const char* q, int s, bool da_bianco) {
+    const int f = s & 7, r = s >> 3;
+    auto pezzo = [&](int ff, int rr) -> char {
+        return ff < 0 || ff > 7 || rr < 0 || rr > 7 ? '#' : q[rr * 8 + ff];
+    };
+    auto suo = [&](char p, char bianco) { return p == (da_bianco ? bianco : (char)tolower(bianco)); };
+    const int avanti = da_bianco ? -1 : 1;  // where an attacking pawn stands
+    if (suo(pezzo(f - 1, r + avanti), 'P') || suo(pezzo(f + 1, r + avanti), 'P')) return true;
+    static const int salti[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+    for (const auto& d : salti)
+        if (suo(pezzo(f + d[0], r + d[1]), 'N')) return true;
+    for (int df = -1; df <= 1; df++)
+        for (int dr = -1; dr <= 1; dr++)
+            if ((df || dr) && suo(pezzo(f + df, r + dr), 'K')) return true;
+    for (int df = -1; df <= 1; df++)
+        for (int dr = -1; dr <= 1; dr++) {
+            if (!df && !dr) continue;
+            const bool diagonale = df && dr;
+            for (int k = 1;; k++) {
+                const char p = pezzo(f + k * df, r + k * dr);
+                if (p == '#') break;
+                if (!p) continue;
+                if (suo(p, 'Q') || suo(p, diagonale ? 'B' : 'R')) return true;
+                break;
+            }
+        }
+    return false;
+}
+
+std::string fen_casuale(Caso& c) {
+    char q[64];
+    int re_b, re_n;
+    for (;;) {
+        memset(q, 0, sizeof q);
+        re_b = c.sotto(64);
+        re_n = c.sotto(64);
+        if (std::abs((re_b & 7) - (re_n & 7)) <= 1 && std::abs((re_b >> 3) - (re_n >> 3)) <= 1) continue;
+        q[re_b] = 'K';
+        q[re_n] = 'k';
+        const int pezzi = c.prob(30) ? c.tra(0, 6) : c.tra(6, 30);
+        int per_lato[2] = {1, 1}, tipo_conto[2][6] = {};
+        for (int i = 0; i < pezzi; i++) {
+            const int lato = c.sotto(2);
+            static const char tipi[] = "PPPPNBRQQ";
+            const char t = tipi[c.sotto(9)];
+            const int k = (int)(strchr("PNBRQ", t) - "PNBRQ");
+            static const int massimi[5] = {8, 10, 9, 10, 9};
+            if (per_lato[lato] >= 16 || tipo_conto[lato][k] >= massimi[k]) continue;
+            const int s = t == 'P' ? c.tra(8, 55) : c.sotto(64);
+            if (q[s]) continue;
+            q[s] = lato ? (char)tolower(t) : t;
+            per_lato[lato]++;
+            tipo_conto[lato][k]++;
+        }
+        break;
+    }
+    // White to move must not attack the Black king, and the other way round.
+    const bool n_attaccato = attaccato(q, re_n, true), b_attaccato = attaccato(q, re_b, false);
+    bool bianco = c.prob(50);
+    if (bianco && n_attaccato) bianco = false;
+    else if (!bianco && b_attaccato) bianco = true;
+    std::string f;
+    for (int r = 7; r >= 0; r--) {
+        int vuoti = 0;
+        for (int ff = 0; ff < 8; ff++) {
+            const char p = q[r * 8 + ff];
+            if (!p) {
+                vuoti++;
+                continue;
+            }
+            if (vuoti) f += char('0' + vuoti), vuoti = 0;
+            f += p;
+        }
+        if (vuoti) f += char('0' + vuoti);
+        if (r) f += '/';
+    }
+    f += bianco ? " w " : " b ";
+    std::string oo;
+    if (q[E1] == 'K' && q[H1] == 'R' && c.prob(60)) oo += 'K';
+    if (q[E1] == 'K' && q[A1] == 'R' && c.prob(60)) oo += 'Q';
+    if (q[E8] == 'k' && q[H8] == 'r' && c.prob(60)) oo += 'k';
+    if (q[E8] == 'k' && q[A8] == 'r' && c.prob(60)) oo += 'q';
+    f += oo.empty() ? "-" : oo;
+    // An en passant square wherever a double step could just have happened.
+    std::string ep = "-";
+    for (int ff = 0; ff < 8 && ep == "-"; ff++) {
+        const int dove = bianco ? QUADRETTO(ff, T5) : QUADRETTO(ff, T4);
+        const int dietro = bianco ? dove + 8 : dove - 8, partenza = bianco ? dove + 16 : dove - 16;
+        if (q[dove] == (bianco ? 'p' : 'P') && !q[dietro] && !q[partenza] && c.prob(50))
+            ep = std::string{char('a' + ff), char(bianco ? '6' : '3')};
+    }
+    return f + " " + ep + " " + std::to_string(c.prob(80) ? 0 : c.tra(0, 120)) + " " +
+           std::to_string(c.tra(1, 200));
+}
+
 std::string riga_position(Caso& c) {
     const Partita g = partita(c);
     const std::string base = g.fen_iniziale.empty() ? std::string(FEN_INIZIALE) : g.fen_iniziale;
@@ -374,7 +484,12 @@ std::string riga_position(Caso& c) {
     auto con_mosse = [&](const std::vector<std::string>& m) {
         return m.empty() && c.prob(50) ? inizio : inizio + " moves " + unisci(m);
     };
-    if (!c.prob(DANNO)) return c.prob(70) ? con_mosse(g.mosse) : "position fen " + g.fen_finale;
+    if (!c.prob(DANNO)) {
+        const int f = c.sotto(100);
+        if (f < 60) return con_mosse(g.mosse);
+        if (f < 80) return "position fen " + g.fen_finale;
+        return "position fen " + fen_casuale(c);
+    }
     const int forma = c.sotto(100);
     if (forma < 35) return "position fen " + muta_fen(c, c.prob(70) ? g.fen_finale : base, c.prob(80) ? 1 : 3);
     if (forma < 70) {

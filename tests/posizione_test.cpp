@@ -128,7 +128,7 @@ TEST(Posizione, AcceptedCommands) {
         // Four fields: "moves" and the first move fill the last two, so the
         // list is not played (else the second e2e4 would fail).
         "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - moves e2e4 e2e4\n",
-        // An unknown first word sets nothing up and plays nothing.
+        // An unknown first word sets nothing up; it is not "moves".
         "position foo moves e2e5\n",
         "position\n",
     };
@@ -249,6 +249,58 @@ TEST(Posizione, SetUpFieldsAndKeys) {
     imposta(P, "4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1");
     EXPECT_EQ(P->qu[C1], scuro_bianco);
     EXPECT_EQ(P->qu[F1], chiaro_bianco);
+}
+
+TEST(Posizione, MovesAloneGoOnFromTheCurrentPosition) {
+    tipo_posizione* P = nuova_posizione();
+    posizionale_inizializzazione(P, "startpos moves e2e4 e7e5");
+    const uint64_t chiave = P->DIN->Zobrist;
+    posizionale_inizializzazione(P, "startpos moves e2e4");
+    posizionale_inizializzazione(P, "moves e7e5");
+    EXPECT_EQ(P->DIN - P->din_iniz, 2);
+    EXPECT_EQ(P->DIN->Zobrist, chiave);
+    EXPECT_EQ(P->mucchio_altezzo, 2u);
+    EXPECT_EQ(P->MUCCHIO[2], chiave);
+    posizionale_inizializzazione(P, "foo moves g1f3");
+    EXPECT_EQ(P->DIN->Zobrist, chiave);
+
+    // In the engine: the second e2e4 would be Black's.
+    Esito e = motore("position moves e2e4\nposition moves e7e5\nposition moves e2e4\nisready\n");
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "*** ERRORE ***\nmoves? e2e4\n");
+
+    // After a search the repetition stack still counts the game before the
+    // root record: going on past the longest game is refused, not overrun.
+    std::string lunga = "position startpos moves";
+    const char* giro[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+    for (int i = 0; i < PARTITA_MASSIMA; i++) lunga += giro[i % 4];
+    e = motore(lunga + "\ngo depth 1\nposition moves g1f3\nisready\n");
+    EXPECT_EQ(e.status, 1);
+    EXPECT_EQ(e.err, "*** ERRORE ***\nmoves: game too long, more than 8192 plies\n");
+    EXPECT_NE(e.out.find("bestmove"), std::string::npos);
+    e = motore("position startpos moves e2e4\ngo depth 1\nposition moves g8f6\nisready\n");
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.err, "");
+    EXPECT_NE(e.out.find("readyok\n"), std::string::npos);
+}
+
+TEST(Posizione, MovesArePlayedAsGenerated) {
+    // The record keeps the generator's marker bit: a quiet check, an
+    // interposition, and a king step that carries none.
+    tipo_posizione* P = nuova_posizione();
+    const struct {
+        const char* comando;
+        uint32_t mossa;
+    } casi[] = {
+        {"startpos moves e2e4 f7f6 d1h5", 0x8000 | D1 << 6 | H5},
+        {"startpos moves e2e4 f7f6 d1h5 g7g6", 0x8000 | G7 << 6 | G6},
+        {"startpos moves e2e4 e7e5 e1e2", E1 << 6 | E2},
+        {"startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e1g1", flag_arrocco | E1 << 6 | G1},
+    };
+    for (const auto& c : casi) {
+        posizionale_inizializzazione(P, c.comando);
+        EXPECT_EQ(P->DIN->mossa, c.mossa) << c.comando;
+    }
 }
 
 TEST(Posizione, EnPassantFieldKeptOnlyWhenItCanBeTaken) {

@@ -87,6 +87,9 @@ TEST(Tempo, DepthMovetimeAndInfinite) {
         {"go infinite", N, 255},
         {"go", N, 255},
         {"go  depth  6   movetime 250 ", 250000, 6},
+        // Only blanks separate words; a value reads its leading digits.
+        {"go depth 5\r", N, 5},
+        {"go depth 4\t7", N, 4},
     };
     for (auto& c : casi) {
         Limiti l = go(c.riga);
@@ -177,6 +180,10 @@ TEST(Tempo, UnknownGoWordIsFatal) {
         {"go depth 3 nodes 100\n", "*** ERRORE ***\ngo string: nodes"},
         {"go searchmoves e2e4\n", "*** ERRORE ***\ngo string: searchmoves"},
         {"go Depth 3\n", "*** ERRORE ***\ngo string: Depth"},
+        // A tab or a carriage return is part of its word.
+        {"go infinite\r\n", "*** ERRORE ***\ngo string: infinite\r"},
+        {"go\tdepth 3\n", "*** ERRORE ***\ngo string: 3"},
+        {"go depth 3\tmovetime 100\n", "*** ERRORE ***\ngo string: 100"},
     };
     for (auto& c : casi) {
         Esito e = motore(c.input);

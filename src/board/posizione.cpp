@@ -134,7 +134,9 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
     NODE_CHECK = 0;
     const char* fine;
     const std::string primo = parola(I, &fine);
-    const char* p = nullptr;
+    // Any other first word sets nothing up and is itself read as the next
+    // word: "position moves ..." goes on from the current position.
+    const char* p = I;
     if (primo == "startpos") {
         legge_fen(P, FEN_INIZIALE);
         p = oltre(fine);
@@ -142,7 +144,7 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
         p = legge_fen(P, oltre(fine));
     }
 
-    if (p && *p) {
+    if (*p) {
         const std::string parola_mosse = parola(p, &fine);
         if (parola_mosse == "moves") {
             p = oltre(fine);
@@ -151,7 +153,9 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
             for (;;) {
                 const std::string m = parola(p, &fine);
                 if (m.empty()) break;
-                if (P->DIN - P->din_iniz >= PARTITA_MASSIMA)
+                // Going on from a searched position, the repetition stack
+                // already holds the game before the search's root record.
+                if (P->DIN - P->din_iniz >= PARTITA_MASSIMA || P->mucchio_altezzo >= (uint64_t)PARTITA_MASSIMA)
                     ERRORE("moves: game too long, more than %d plies\n", PARTITA_MASSIMA);
 
                 const tipo_dinamico* D = P->DIN;
@@ -186,10 +190,12 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
                         }
                     }
                 }
+                // The generated move is played, marker bit included: the
+                // game's last move is the root's previous move in a search.
                 bool giocata = false;
                 for (const tipo_lista_mossa* l = lista; mossa && l->mossa; l++)
                     if ((l->mossa & 0x7fff) == mossa) {
-                        fare(P, mossa);
+                        fare(P, l->mossa & 0xffff);
                         giocata = true;
                         break;
                     }

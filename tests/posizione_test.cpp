@@ -252,7 +252,7 @@ TEST(Posizione, SetUpFieldsAndKeys) {
 }
 
 TEST(Posizione, MovesAloneGoOnFromTheCurrentPosition) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     posizionale_inizializzazione(P, "startpos moves e2e4 e7e5");
     const uint64_t chiave = P->DIN->Zobrist;
     posizionale_inizializzazione(P, "startpos moves e2e4");
@@ -287,7 +287,7 @@ TEST(Posizione, MovesAloneGoOnFromTheCurrentPosition) {
 TEST(Posizione, MovesArePlayedAsGenerated) {
     // The record keeps the generator's marker bit: a quiet check, an
     // interposition, and a king step that carries none.
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     const struct {
         const char* comando;
         uint32_t mossa;

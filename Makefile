@@ -31,13 +31,15 @@ test-tsan:
 # 20000 fuzzed UCI sessions on all cores (SEED=... FUZZ=... to vary).
 SEED ?= 1
 FUZZ ?= 20000
-fuzz: all
+fuzz:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zolvane-fuzz
 	./$(BUILD)/zolvane-fuzz --sessions $(FUZZ) --seed $(SEED) --jobs $(JOBS) --out $(BUILD)/fuzz-failures
 
 # The same against the sanitizer build.
 fuzz-asan:
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=address >/dev/null
-	@cmake --build build-asan -j $(JOBS)
+	@cmake --build build-asan -j $(JOBS) --target zolvane-fuzz
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		./build-asan/zolvane-fuzz --sessions $(FUZZ) --seed $(SEED) --jobs $(JOBS) --out build-asan/fuzz-failures
 

@@ -693,6 +693,11 @@ Sessione genera_sessione(uint64_t seme) {
     std::vector<Riga> v;
     if (c.prob(60)) v.push_back({"uci"});
     if (c.prob(40)) v.push_back({"isready"});
+    // A third of the sessions search on several threads.
+    if (c.prob(33)) {
+        if (c.prob(80)) v.push_back({"setoption name TitanicCPUsSizings value " + std::to_string(c.tra(2, 4))});
+        v.push_back({"setoption name TitanicMode value true"});
+    }
     const int n = c.prob(85) ? c.tra(1, 10) : c.tra(10, 40);
     for (int i = 0; i < n; i++) {
         const int f = c.sotto(100);

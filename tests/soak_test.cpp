@@ -5,6 +5,8 @@
 // build must find nothing when the process quits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -95,7 +97,7 @@ void lunga_durata(const Prova& p) {
     d.scrivi("setoption name TitanicMode value true\n");
     bool titanic = true;
     long primo = -1;
-    int nuove = 0, hash = 0, pedoni = 0;
+    int nuove = 0, hash = 0, pedoni = 0, fermate = 0;
     for (int i = 0; i < p.ricerche; i++) {
         if (i > 0) {
             if (caso.sotto(10) == 0) {
@@ -120,7 +122,13 @@ void lunga_durata(const Prova& p) {
             }
         }
         std::string go;
-        if (p.brevi) {
+        int ferma_ms = -1;  // "stop" after this many milliseconds
+        if (caso.sotto(5) == 0) {
+            // Ended by "stop": the jump out of the search must not leak.
+            go = "go infinite";
+            ferma_ms = caso.sotto(p.brevi ? 5 : 30);
+            fermate++;
+        } else if (p.brevi) {
             go = "go depth " + std::to_string(1 + caso.sotto(3));
         } else {
             switch (caso.sotto(3)) {
@@ -135,6 +143,10 @@ void lunga_durata(const Prova& p) {
         const Posizione_cercata& q = pos[(size_t)i];
         d.scrivi(q.riga + "\n");
         d.scrivi(go + "\n");
+        if (ferma_ms >= 0) {
+            usleep((useconds_t)ferma_ms * 1000);
+            d.scrivi("stop\n");
+        }
         std::vector<std::string> lette;
         ASSERT_TRUE(d.aspetta("bestmove", 120 * LENTEZZA, &lette)) << "search " << i << ": " << q.riga << " / " << go
                                                                    << "\n" << d.err;
@@ -150,9 +162,9 @@ void lunga_durata(const Prova& p) {
     // Standard error stays empty: the leak checker reports here.
     EXPECT_EQ(d.err, "");
 
-    printf("[ memory ] %d searches (%d new games, %d Hash and %d PawnsZobrist changes); resident with 1 MB tables "
+    printf("[ memory ] %d searches (%d stopped, %d new games, %d Hash and %d PawnsZobrist changes); resident with 1 MB tables "
            "after the first search: %ld kB, at the end: %ld kB, difference %+ld kB\n",
-           p.ricerche, nuove, hash, pedoni, primo, ultimo, ultimo - primo);
+           p.ricerche, fermate, nuove, hash, pedoni, primo, ultimo, ultimo - primo);
     ASSERT_GT(primo, 0);
     ASSERT_GT(ultimo, 0);
     if (!SANITIZER) {

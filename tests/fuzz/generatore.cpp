@@ -691,6 +691,30 @@ Sessione genera_sessione(uint64_t seme) {
     Caso c(seme);
     DANNO = c.scegli({3, 3, 20, 20, 60});
     std::vector<Riga> v;
+    if (c.prob(10)) {
+        // Rapid fire: searches on four threads, each cut short after a
+        // few milliseconds by "stop", "ucinewgame", "isready" then "stop",
+        // or a new "go" that the running search drops.
+        DANNO = 0;
+        v.push_back({"setoption name TitanicCPUsSizings value " + std::to_string(c.tra(2, 4))});
+        v.push_back({c.prob(85) ? "setoption name TitanicMode value true" : "setoption name TitanicMode value false"});
+        for (int k = c.tra(10, 50); k > 0; k--) {
+            if (c.prob(70)) v.push_back({riga_position(c)});
+            static const char* const lunghe[] = {"go infinite", "go", "go depth 12", "go movetime 200",
+                                                 "go wtime 5000 btime 5000", "go depth 3", "go movetime 2"};
+            v.push_back({c.scegli(lunghe), c.tra(0, 6)});
+            static const char* const fine[] = {"stop", "stop", "ucinewgame", "isready\nstop", "go depth 1\nstop",
+                                               "stop\nstop", "ucinewgame\nisready"};
+            v.push_back({c.scegli(fine), c.tra(0, 3)});
+        }
+        if (c.prob(50)) v.push_back({"quit"});
+        Sessione s;
+        for (const Riga& r : v) {
+            s.dati += r.testo + "\n";
+            if (r.pausa_ms) s.pause.emplace_back(s.dati.size(), r.pausa_ms);
+        }
+        return s;
+    }
     if (c.prob(60)) v.push_back({"uci"});
     if (c.prob(40)) v.push_back({"isready"});
     // A third of the sessions search on several threads.

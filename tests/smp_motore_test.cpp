@@ -123,7 +123,7 @@ Esito esito(const std::vector<std::string>& righe) {
 }
 
 bool legale(const std::string& fen, const std::string& mossa) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, fen);
     for (uint32_t m : mosse_legali(P))
         if (testo(m) == mossa) return true;

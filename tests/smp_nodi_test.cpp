@@ -72,7 +72,7 @@ Risultato ricerca(const std::string& fen, int abisso, int threads) {
 }
 
 bool legale(const std::string& fen, uint32_t m) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, fen);
     for (uint32_t x : mosse_legali(P))
         if ((x & 0x7fff) == (m & 0x7fff)) return true;

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "aiuto.h"
+#include "board/mossa_fare.h"
+#include "eval/mobilita.h"
 #include "dialogo.h"
 #include "fuzz/posizione_casuale.h"
 
@@ -26,7 +29,7 @@ void cerca_posizioni(int quante, uint64_t seme) {
     Caso caso(seme);
     auto P = nuova_posizione();
     std::unique_ptr<Dialogo> d;
-    int cercate = 0, rifiutate = 0, senza_mosse = 0, fermate_senza_mossa = 0;
+    int cercate = 0, rifiutate = 0, senza_mosse = 0, fermate_senza_mossa = 0, pv_controllate = 0;
     for (int i = 0; i < quante; i++) {
         if (!d) {
             d = std::make_unique<Dialogo>(ZOLVANE_BIN);
@@ -73,6 +76,30 @@ void cerca_posizioni(int quante, uint64_t seme) {
             fermate_senza_mossa++;
         } else {
             EXPECT_NE(std::find(legali.begin(), legali.end(), m), legali.end()) << comando << ": " << m;
+            // The principal variation of the final report is a line of legal moves.
+            std::string info;
+            for (const auto& r : lette)
+                if (r.rfind("info ", 0) == 0 && r.find(" pv ") != std::string::npos) info = r;
+            const size_t pv = info.find(" pv ");
+            if (pv != std::string::npos) {
+                pv_controllate++;
+                int fatte = 0;
+                std::istringstream parole(info.substr(pv + 4));
+                for (std::string x; parole >> x; fatte++) {
+                    bool trovata = false;
+                    for (uint32_t l : mosse_legali(P))
+                        if (testo(l) == x) {
+                            fare(P, l);
+                            mobilita(P);
+                            trovata = true;
+                            break;
+                        }
+                    if (!trovata) {
+                        ADD_FAILURE() << comando << ": move " << fatte + 1 << " of the pv is not legal: " << info;
+                        break;
+                    }
+                }
+            }
         }
         cercate++;
     }
@@ -81,9 +108,9 @@ void cerca_posizioni(int quante, uint64_t seme) {
         EXPECT_EQ(d->fine(30 * LENTEZZA), 0);
         EXPECT_EQ(d->err, "");
     }
-    printf("[ positions ] %d searched (%d without a legal move), %d rejected by the FEN reader; "
-           "%d stopped searches answered NULL with legal moves on the board (known fault)\n",
-           cercate, senza_mosse, rifiutate, fermate_senza_mossa);
+    printf("[ positions ] %d searched (%d without a legal move, %d principal variations checked), %d rejected by "
+           "the FEN reader; %d stopped searches answered NULL with legal moves on the board (known fault)\n",
+           cercate, senza_mosse, pv_controllate, rifiutate, fermate_senza_mossa);
     EXPECT_GT(cercate, quante * 3 / 4);
 }
 

@@ -29,7 +29,7 @@ void cerca_posizioni(int quante, uint64_t seme) {
     Caso caso(seme);
     auto P = nuova_posizione();
     std::unique_ptr<Dialogo> d;
-    int cercate = 0, rifiutate = 0, senza_mosse = 0, fermate_senza_mossa = 0, pv_controllate = 0;
+    int cercate = 0, rifiutate = 0, senza_mosse = 0, pv_controllate = 0;
     for (int i = 0; i < quante; i++) {
         if (!d) {
             d = std::make_unique<Dialogo>(ZOLVANE_BIN);
@@ -69,11 +69,6 @@ void cerca_posizioni(int quante, uint64_t seme) {
         if (legali.empty()) {
             EXPECT_EQ(m, "NULL") << comando;
             senza_mosse++;
-        } else if (m == "NULL" && forma >= 4) {
-            // Known fault, left to the root search's owners: a search
-            // stopped before its first root move is done answers NULL
-            // (see Regressione.DISABLED_StopBeforeTheFirstRootMoveStillAnswersAMove).
-            fermate_senza_mossa++;
         } else {
             EXPECT_NE(std::find(legali.begin(), legali.end(), m), legali.end()) << comando << ": " << m;
             // The principal variation of the final report is a line of legal moves.
@@ -109,8 +104,8 @@ void cerca_posizioni(int quante, uint64_t seme) {
         EXPECT_EQ(d->err, "");
     }
     printf("[ positions ] %d searched (%d without a legal move, %d principal variations checked), %d rejected by "
-           "the FEN reader; %d stopped searches answered NULL with legal moves on the board (known fault)\n",
-           cercate, senza_mosse, pv_controllate, rifiutate, fermate_senza_mossa);
+           "the FEN reader\n",
+           cercate, senza_mosse, pv_controllate, rifiutate);
     EXPECT_GT(cercate, quante * 3 / 4);
 }
 

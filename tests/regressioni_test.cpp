@@ -17,11 +17,9 @@ std::string bestmove(const std::string& out) {
 // A "stop" that lands before the root search has finished its first move
 // (here: the stop is read at the first poll, after 4096 moves, while the
 // first root move of a position full of queens is still being searched)
-// answers "bestmove NULL" although the position has legal moves: a GUI takes
-// that as an illegal move. The root search should hold a legal move from the
-// moment its list is built. Left to the root search's owners; enable when
-// mended.
-TEST(Regressione, DISABLED_StopBeforeTheFirstRootMoveStillAnswersAMove) {
+// answered "bestmove NULL" although the position has legal moves, which a
+// GUI takes as an illegal move.
+TEST(Regressione, StopBeforeTheFirstRootMoveStillAnswersAMove) {
     const char* const fen[] = {
         "2n1B3/K1Qr2P1/3bk2N/4p3/2p1P1N1/1q1R2n1/BBNQ2P1/nq1Qq3 w - - 11 151",
         "q4Q2/2P1B1PP/K4p2/B1PqP1Pr/8/1p2P3/k3P1Qp/1nQ4r w - - 59 190",

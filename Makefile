@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: all run test test-slow test-asan test-tsan clean
+.PHONY: all run test test-slow test-asan test-tsan fuzz fuzz-asan fuzz-tsan clean
 
 all:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -27,6 +27,30 @@ test-tsan:
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L fast --output-on-failure -j $(JOBS)
+
+# 20000 fuzzed UCI sessions on all cores (SEED=... FUZZ=... to vary).
+SEED ?= 1
+FUZZ ?= 20000
+fuzz:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zolvane-fuzz
+	./$(BUILD)/zolvane-fuzz --sessions $(FUZZ) --seed $(SEED) --jobs $(JOBS) --out $(BUILD)/fuzz-failures
+
+# The same against the sanitizer build.
+fuzz-asan:
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=address >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target zolvane-fuzz
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		./build-asan/zolvane-fuzz --sessions $(FUZZ) --seed $(SEED) --jobs $(JOBS) --out build-asan/fuzz-failures
+
+# Against the thread-sanitizer engine, driven by the plain build's fuzzer.
+fuzz-tsan:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zolvane-fuzz
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=thread >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target zolvane
+	TSAN_OPTIONS=halt_on_error=1 ./$(BUILD)/zolvane-fuzz --bin build-tsan/zolvane --time 120 \
+		--sessions $(FUZZ) --seed $(SEED) --jobs $(JOBS) --out build-tsan/fuzz-failures
 
 clean:
 	rm -rf build build-asan build-tsan

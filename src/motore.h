@@ -2,6 +2,7 @@
 // and its per-ply records, score conventions, and the global geometric tables
 // and hash keys that every subsystem reads.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <pthread.h>
 
@@ -154,6 +155,36 @@ struct tipo_dinamico {
 
 struct SPLITPUNKT;
 
+// ---------------------------------------------------------------- thread fields
+// Fields of a position record that other search threads read while its owner
+// writes them. A counter has a single writer (the owning thread) and
+// lock-free readers (the status line sums the threads' node counts): relaxed
+// loads and stores keep that defined and compile to plain moves, so the
+// owner's "nodes++" in make costs nothing extra.
+struct tipo_contatore {
+    std::atomic<uint64_t> v;
+    operator uint64_t() const { return v.load(std::memory_order_relaxed); }
+    tipo_contatore& operator=(uint64_t x) {
+        v.store(x, std::memory_order_relaxed);
+        return *this;
+    }
+    tipo_contatore& operator=(const tipo_contatore&) = delete;
+    tipo_contatore& operator+=(uint64_t x) { return *this = (uint64_t)*this + x; }
+    tipo_contatore& operator-=(uint64_t x) { return *this = (uint64_t)*this - x; }
+    tipo_contatore& operator++() { return *this += 1; }
+    tipo_contatore& operator--() { return *this -= 1; }
+    uint64_t operator++(int) {
+        uint64_t o = *this;
+        *this = o + 1;
+        return o;
+    }
+    uint64_t operator--(int) {
+        uint64_t o = *this;
+        *this = o - 1;
+        return o;
+    }
+};
+
 struct tipo_posizione {
     uint8_t qu[64];
     uint64_t bitbordo[16];
@@ -172,11 +203,11 @@ struct tipo_posizione {
     uint64_t MUCCHIO[DINAMICO_SIZE];
     uint64_t mucchio_altezzo;
     uint64_t cpu;
-    uint64_t nodes;
-    uint8_t halt;
+    tipo_contatore nodes;
+    std::atomic<uint8_t> halt;         // set by other threads to stop this one
     uint8_t used;
     pthread_mutex_t padlock;
-    int32_t child_count;
+    std::atomic<int32_t> child_count;  // polled without a lock by the waiting splitter
     tipo_posizione* parent;
     tipo_posizione* children[4];
     SPLITPUNKT* splitpunkt;

@@ -19,16 +19,20 @@ void prepara() {
     partita_nuova(&ROOT_POSIZIONE0, true);
 }
 
-tipo_posizione* nuova_posizione() {
+Posizione::Posizione() {
     prepara();
-    // Kept reachable for the whole process: each test takes a few.
-    static tipo_posizione* tutte[64];
-    static int n = 0;
-    if (n == 64) abort();
-    tipo_posizione* P = (tipo_posizione*)calloc(1, sizeof(tipo_posizione));
-    P->din_iniz = P->DIN = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
-    return tutte[n++] = P;
+    P = (tipo_posizione*)calloc(1, sizeof(tipo_posizione));
+    if (P) P->din_iniz = P->DIN = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
+    if (!P || !P->din_iniz) abort();
 }
+
+Posizione::~Posizione() {
+    if (!P) return;
+    free(P->din_iniz);
+    free(P);
+}
+
+Posizione nuova_posizione() { return Posizione(); }
 
 void imposta(tipo_posizione* P, const std::string& fen) { legge_fen(P, fen.c_str()); }
 

@@ -9,8 +9,28 @@
 
 // Runs the start-up tables once per test process.
 void prepara();
-// A zeroed position record with its own per-ply records (never freed).
-tipo_posizione* nuova_posizione();
+// A test's own zeroed position record with its per-ply records; both are
+// freed with the handle. Use it as a `tipo_posizione*` while the handle
+// lives; taking the pointer out of a temporary does not compile, because
+// the record would be freed at the end of the statement.
+class Posizione {
+public:
+    Posizione();
+    ~Posizione();
+    Posizione(Posizione&& o) noexcept : P(o.P) { o.P = nullptr; }
+    Posizione(const Posizione&) = delete;
+    Posizione& operator=(const Posizione&) = delete;
+    Posizione& operator=(Posizione&&) = delete;
+    tipo_posizione* get() const { return P; }
+    operator tipo_posizione*() const& { return P; }
+    operator tipo_posizione*() && = delete;
+    tipo_posizione* operator->() const { return P; }
+    tipo_posizione& operator*() const { return *P; }
+
+private:
+    tipo_posizione* P;
+};
+Posizione nuova_posizione();
 // Sets up from FEN (the text must be valid: an error ends the process).
 void imposta(tipo_posizione* P, const std::string& fen);
 // FEN of the current position (en passant field only when DIN has one).

@@ -6,6 +6,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 double adesso_secondi() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -13,14 +17,15 @@ double adesso_secondi() {
 }
 
 Dialogo::Dialogo(const std::string& programma, const std::vector<std::string>& args) {
-    int a[2], b[2];
-    if (pipe(a) || pipe(b)) return;
+    int a[2], b[2], c[2];
+    if (pipe(a) || pipe(b) || pipe(c)) return;
     signal(SIGPIPE, SIG_IGN);
     pid = fork();
     if (pid == 0) {
         dup2(a[0], 0);
         dup2(b[1], 1);
-        close(a[0]); close(a[1]); close(b[0]); close(b[1]);
+        dup2(c[1], 2);
+        close(a[0]); close(a[1]); close(b[0]); close(b[1]); close(c[0]); close(c[1]);
         std::vector<char*> av;
         av.push_back(const_cast<char*>(programma.c_str()));
         for (auto& s : args) av.push_back(const_cast<char*>(s.c_str()));
@@ -30,8 +35,26 @@ Dialogo::Dialogo(const std::string& programma, const std::vector<std::string>& a
     }
     close(a[0]);
     close(b[1]);
+    close(c[1]);
     in = a[1];
     out = b[0];
+    errfd = c[0];
+}
+
+// Reads what standard error has, without waiting.
+static void leggi_errori(Dialogo& d) {
+    while (d.errfd >= 0) {
+        pollfd p = {d.errfd, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return;
+        char buf[65536];
+        const ssize_t k = read(d.errfd, buf, sizeof buf);
+        if (k <= 0) {
+            close(d.errfd);
+            d.errfd = -1;
+            return;
+        }
+        d.err.append(buf, (size_t)k);
+    }
 }
 
 Dialogo::~Dialogo() {
@@ -41,6 +64,7 @@ Dialogo::~Dialogo() {
     }
     if (in >= 0) close(in);
     if (out >= 0) close(out);
+    if (errfd >= 0) close(errfd);
 }
 
 void Dialogo::scrivi(const std::string& s) {
@@ -65,8 +89,10 @@ bool Dialogo::aspetta(const std::string& inizio, double secondi, std::vector<std
         }
         double t = limite - adesso_secondi();
         if (t <= 0) return false;
-        pollfd p = {out, POLLIN, 0};
-        if (poll(&p, 1, (int)(t * 1000) + 1) <= 0) continue;
+        pollfd p[2] = {{out, POLLIN, 0}, {errfd, POLLIN, 0}};
+        if (poll(p, errfd >= 0 ? 2 : 1, (int)(t * 1000) + 1) <= 0) continue;
+        if (errfd >= 0 && p[1].revents) leggi_errori(*this);
+        if (!p[0].revents) continue;
         char buf[65536];
         ssize_t k = read(out, buf, sizeof buf);
         if (k <= 0) return false;
@@ -81,6 +107,7 @@ int Dialogo::fine(double secondi) {
     int st = 0;
     for (;;) {
         pid_t r = waitpid(pid, &st, WNOHANG);
+        leggi_errori(*this);
         if (r == pid) break;
         if (adesso_secondi() > limite) {
             kill(pid, SIGKILL);
@@ -98,4 +125,17 @@ int Dialogo::fine(double secondi) {
     }
     pid = -1;
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+long memoria_residente_kb(pid_t pid) {
+    char nome[64];
+    snprintf(nome, sizeof nome, "/proc/%d/status", (int)pid);
+    FILE* f = fopen(nome, "r");
+    if (!f) return -1;
+    char riga[256];
+    long kb = -1;
+    while (fgets(riga, sizeof riga, f))
+        if (strncmp(riga, "VmRSS:", 6) == 0) kb = strtol(riga + 6, nullptr, 10);
+    fclose(f);
+    return kb;
 }

@@ -8,9 +8,10 @@
 
 struct Dialogo {
     pid_t pid = -1;
-    int in = -1, out = -1;
+    int in = -1, out = -1, errfd = -1;
     std::string resto;               // read but not yet split into lines
     std::vector<std::string> tutte;  // every line read so far
+    std::string err;                 // standard error, collected while reading
 
     explicit Dialogo(const std::string& programma, const std::vector<std::string>& args = {});
     ~Dialogo();
@@ -23,3 +24,5 @@ struct Dialogo {
 };
 
 double adesso_secondi();
+// Resident memory of a process in kB (VmRSS of /proc/<pid>/status), -1 if unknown.
+long memoria_residente_kb(pid_t pid);

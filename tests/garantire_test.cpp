@@ -66,7 +66,7 @@ TEST(Garantire, EdgeCases) {
         {"4k3/p6R/8/8/8/8/8/4K3 b - - 0 1", mossa("a7h7"), false, "the same for Black"},
         {"4k3/8/8/8/8/8/P6r/4K3 w - - 0 1", mossa("e1e2"), false, "king onto the rook's rank"},
     };
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     for (const auto& c : casi) {
         imposta(P, c.fen);
         EXPECT_EQ(garantire(P, c.mossa), c.atteso) << c.perche << ": " << c.fen << " " << testo(c.mossa);
@@ -75,7 +75,7 @@ TEST(Garantire, EdgeCases) {
 }
 
 TEST(Garantire, NeverCapturesTheKing) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     // Only an illegal move leaves a king en prise: step into the pawn's reach.
     imposta(P, "8/8/8/8/3k4/8/4P3/4K3 b - - 0 1");
     fare(P, mossa("d4d3"));
@@ -86,7 +86,7 @@ TEST(Garantire, NeverCapturesTheKing) {
 // Every move of the generators passes (but for king captures of defended
 // pieces), and no move of other positions passes unless it is one of them.
 TEST(Garantire, AgreesWithTheGeneratorsOnRandomPositions) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     Caso caso(5150);
     std::vector<std::string> posizioni;
     for (const auto& fen : fen_della_suite("standard.epd")) {

@@ -96,7 +96,7 @@ void verifica(tipo_posizione* P, const std::string& nome) {
 }
 
 TEST(Mobilita, MatchesABoardWalkOnRandomPositions) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     Caso caso(99);
     int n = 0;
     for (const auto& fen : fen_della_suite("standard.epd")) {
@@ -114,7 +114,7 @@ TEST(Mobilita, MatchesABoardWalkOnRandomPositions) {
 }
 
 TEST(Mobilita, KingsSideBySideCheckEachOther) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, "8/8/8/8/8/8/8/K6k b - - 0 1");
     // Put the black king next to the white one, as an illegal move would.
     fare(P, 0x7 << 6 | B1);  // h1b1: only the board matters here
@@ -124,7 +124,7 @@ TEST(Mobilita, KingsSideBySideCheckEachOther) {
 }
 
 TEST(Mobilita, DirectCheckLeavesNoXray) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     // Rook checking along the rank with two empty squares between.
     imposta(P, "8/8/8/8/8/8/8/K2R2k1 b - - 0 1");
     mobilita(P);

@@ -95,8 +95,8 @@ class StaticoCasuale : public ::testing::Test {
 };
 
 TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
-    tipo_posizione* P = nuova_posizione();
-    tipo_posizione* S = nuova_posizione();
+    auto P = nuova_posizione();
+    auto S = nuova_posizione();
     Caso caso(424242);
     std::vector<std::string> partenze = fen_della_suite("standard.epd");
     for (const auto& f : fen_della_suite("stockfish_perft_sh.epd")) partenze.push_back(f);
@@ -190,7 +190,7 @@ void gioca(tipo_posizione* P, std::initializer_list<const char*> mosse) {
 }
 
 TEST(Fare, ShortCastlingMovesTheRookAndUnmakeRestores) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQK2R w KQkq - 3 1");
     const Foto prima = foto(P);
     const uint64_t chiave = P->DIN->Zobrist;
@@ -208,7 +208,7 @@ TEST(Fare, ShortCastlingMovesTheRookAndUnmakeRestores) {
 }
 
 TEST(Fare, TouchingARookOrKingSquareClearsItsRight) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     // A rook leaving a1 clears only the long right of White.
     imposta(P, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     gioca(P, {"a1b1"});
@@ -224,7 +224,7 @@ TEST(Fare, TouchingARookOrKingSquareClearsItsRight) {
 }
 
 TEST(Fare, BishopPromotionTakesTheCodeOfItsSquareColour) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     const struct {
         const char *fen, *mossa;
         int quadretto, codice;
@@ -242,7 +242,7 @@ TEST(Fare, BishopPromotionTakesTheCodeOfItsSquareColour) {
 }
 
 TEST(Fare, SecondQueenSetsTheMaterialOverflowBit) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, "4k3/1P6/8/8/8/8/8/3QK3 w - - 0 1");
     EXPECT_FALSE(P->DIN->materiale & MATERIALE_TRABOCCO);
     gioca(P, {"b7b8q"});
@@ -254,7 +254,7 @@ TEST(Fare, SecondQueenSetsTheMaterialOverflowBit) {
 }
 
 TEST(Fare, EnPassantCaptureAndUnmake) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     gioca(P, {"e2e4"});
     EXPECT_EQ(P->DIN->en_passant, 0);  // no black pawn beside e4
@@ -273,7 +273,7 @@ TEST(Fare, EnPassantCaptureAndUnmake) {
 }
 
 TEST(Fare, DispatcherCountsNoNodeAndNoClockTick) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     P->nodes = 5;
     NODE_CHECK = 100;

@@ -108,7 +108,7 @@ TEST(Generatori, ListsOnFixtures) {
          {voce(0x07000000, "e1e2"), voce(0x07000000, "e1f2"), voce(0x05000000 | M, "e3d1"),
           voce(0x04000000 | M, "b3d1"), voce(0x03000000 | M, "c7c1")}},
     };
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     for (const auto& c : casi) {
         imposta(P, c.fen);
         auto v = genera(P, c.g);
@@ -117,7 +117,7 @@ TEST(Generatori, ListsOnFixtures) {
 }
 
 TEST(Generatori, TargetSetsRestrictTheLists) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     // No targets: the en passant captures and the promotion pushes remain.
     imposta(P, "r3k3/1P6/8/2PpP3/8/8/8/4K3 w - d6 0 1");
     mobilita(P);
@@ -183,7 +183,7 @@ TEST(Generatori, EdgeCasesOfPresence) {
         {"4k3/8/8/8/7b/6N1/8/4K2r w - - 0 1", EVASIONI, "g3h1", 0, true},
         {"4k3/8/8/8/7b/6N1/8/4K2r w - - 0 1", EVASIONI, "g3f1", 0, true},
     };
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     for (const auto& c : casi) {
         imposta(P, c.fen);
         auto v = genera(P, c.g);
@@ -242,7 +242,7 @@ TEST(Generatori, HistorySortOrdersAndDropsTheExcludedMoves) {
     EXPECT_EQ(ordina({}, 1, 2, 3), (std::vector<uint32_t>{0}));
     // After a reset every key is 2048: the quiet list orders by check mark,
     // then code, origin and target.
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     imposta(P, "8/8/8/8/3k4/8/4P3/R3K3 w Q - 0 1");
     auto v = genera(P, ORDINARIE);
     auto s = ordina(v, 0, 0, 0);

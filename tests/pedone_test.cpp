@@ -16,7 +16,7 @@
 namespace {
 
 tipo_pedone_valu record(const std::string& fen) {
-    static tipo_posizione* P = nuova_posizione();
+    static auto P = nuova_posizione();
     imposta(P, fen);
     tipo_pedone_valu R = {};
     valutazione_pedone(P, &R);
@@ -113,7 +113,7 @@ TEST(Pedone, PericoloConArrocco) {
     const tipo_pedone_valu R = record("4k3/8/8/8/8/8/5PPP/4K2R w K - 0 1");
     EXPECT_EQ(R.bianco_re_periglio, (uint32_t)40 << 16);
     // Without the right the king is judged where it stands.
-    static tipo_posizione* P = nuova_posizione();
+    static auto P = nuova_posizione();
     imposta(P, "4k3/8/8/8/8/8/5PPP/4K2R w - - 0 1");
     const tipo_pedone_valu S = record("4k3/8/8/8/8/8/5PPP/4K2R w - - 0 1");
     EXPECT_EQ(S.bianco_re_periglio, (uint32_t)re_bianco_periglio(P, E1) << 16);
@@ -184,8 +184,8 @@ bool eccezione_materiale(const tipo_posizione* P) {
 }
 
 TEST(Pedone, SimmetriaDeiColoriSuPartiteCasuali) {
-    static tipo_posizione* P = nuova_posizione();
-    static tipo_posizione* Q = nuova_posizione();
+    static auto P = nuova_posizione();
+    static auto Q = nuova_posizione();
     Caso caso(20260105);
     int posizioni = 0, con_pedoni_liberi = 0, fuori_tabella = 0;
     for (int partita = 0; partita < 60; partita++) {

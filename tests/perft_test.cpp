@@ -40,7 +40,7 @@ std::vector<Atteso> suite(const std::string& file) {
 
 // Every listed count of `file` at depths in [da, a].
 void verifica_suite(const std::string& file, int da, int a) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     int provati = 0;
     for (const Atteso& x : suite(file)) {
         if (x.profondita < da || x.profondita > a) continue;
@@ -133,7 +133,7 @@ void gioca_doppio_passo(tipo_posizione* P) {
 
 TEST(Perft, MatchesStockfishOnRandomPlay) {
     if (access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "stockfish is not installed";
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     Caso caso(20261222);
     std::vector<std::string> partenze = fen_della_suite("standard.epd");
     for (const auto& f : fen_della_suite("stockfish_perft_sh.epd")) partenze.push_back(f);

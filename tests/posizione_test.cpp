@@ -147,7 +147,7 @@ std::string mosse_di(const std::vector<uint32_t>& v) {
 }
 
 TEST(Posizione, LongGames) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     // A 300-ply legal game from random play.
     std::vector<uint32_t> partita;
     for (uint64_t seme = 1; partita.size() < 300; seme++) {
@@ -162,7 +162,7 @@ TEST(Posizione, LongGames) {
     EXPECT_EQ(e.err, "");
     EXPECT_NE(e.out.find("readyok\n"), std::string::npos);
     // The same through the command in this process.
-    tipo_posizione* Q = nuova_posizione();
+    auto Q = nuova_posizione();
     posizionale_inizializzazione(Q, comando.c_str() + 9);
     EXPECT_EQ(Q->DIN - Q->din_iniz, 300);
     EXPECT_EQ(Q->DIN->Zobrist, chiave);
@@ -199,7 +199,7 @@ TEST(Posizione, LongGames) {
 }
 
 TEST(Posizione, SetUpFieldsAndKeys) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     posizionale_inizializzazione(P, "startpos");
     EXPECT_EQ(P->DIN, P->din_iniz);
     EXPECT_EQ(P->DIN->en_passant, 0);
@@ -223,7 +223,7 @@ TEST(Posizione, SetUpFieldsAndKeys) {
     EXPECT_EQ(bordo_legittimo, 1);
 
     // A new game gives the same position.
-    tipo_posizione* Q = nuova_posizione();
+    auto Q = nuova_posizione();
     partita_nuova(Q, false);
     EXPECT_EQ(memcmp(Q->qu, P->qu, 64), 0);
     EXPECT_EQ(Q->DIN->Zobrist, k);
@@ -252,7 +252,7 @@ TEST(Posizione, SetUpFieldsAndKeys) {
 }
 
 TEST(Posizione, MovesAloneGoOnFromTheCurrentPosition) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     posizionale_inizializzazione(P, "startpos moves e2e4 e7e5");
     const uint64_t chiave = P->DIN->Zobrist;
     posizionale_inizializzazione(P, "startpos moves e2e4");
@@ -287,7 +287,7 @@ TEST(Posizione, MovesAloneGoOnFromTheCurrentPosition) {
 TEST(Posizione, MovesArePlayedAsGenerated) {
     // The record keeps the generator's marker bit: a quiet check, an
     // interposition, and a king step that carries none.
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     const struct {
         const char* comando;
         uint32_t mossa;
@@ -304,7 +304,7 @@ TEST(Posizione, MovesArePlayedAsGenerated) {
 }
 
 TEST(Posizione, EnPassantFieldKeptOnlyWhenItCanBeTaken) {
-    tipo_posizione* P = nuova_posizione();
+    auto P = nuova_posizione();
     const struct {
         const char* fen;
         int atteso;

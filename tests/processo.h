@@ -22,3 +22,4 @@ inline Esito motore(const std::string& input, double secondi = 60) {
 
 // Lines of a text, without their line feeds.
 std::vector<std::string> righe(const std::string& s);
+

@@ -66,7 +66,7 @@ std::string fen_di(const tipo_posizione* P, bool capovolto) {
 
 tipo_posizione* gemello() {
     static tipo_posizione Q;
-    static tipo_dinamico* din = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
+    static tipo_dinamico din[DINAMICO_SIZE];
     Q.din_iniz = Q.DIN = din;
     return &Q;
 }

@@ -16,16 +16,19 @@ inline void pezzi(tipo_posizione* P, tipo_dinamico* D, uint64_t& attacco) {
     uint8_t* lista = L::xray_lista_noi(P);
     uint64_t b;
 
+    // A slider's attacks lie on its lines, so one that is not on a line of
+    // the king neither checks nor pins: one test covers both in the common case.
     for (b = P->bitbordo[L::donna]; b; b = bit_libero(b)) {
         int q = BSF(b);
         uint64_t diag = attacco_diagonale(P, q), orto = attacco_ortogonale(P, q);
         attacco |= diag | orto;
+        if (!((diagonale[q] | ortogonale[q]) & re)) continue;
         if ((diag | orto) & re) {
             scacco |= quadretto_fisso[q];
         } else if (diagonale[q] & re) {
             uint64_t I = diag & attacco_diagonale(P, k);
             if (I) { xray |= I; lista[BSF(I)] = (uint8_t)q; }
-        } else if (ortogonale[q] & re) {
+        } else {
             uint64_t I = orto & attacco_ortogonale(P, k);
             if (I) { xray |= I; lista[BSF(I)] = (uint8_t)q; }
         }
@@ -34,9 +37,10 @@ inline void pezzi(tipo_posizione* P, tipo_dinamico* D, uint64_t& attacco) {
         int r = BSF(b);
         uint64_t A = attacco_ortogonale(P, r);
         attacco |= A;
+        if (!(ortogonale[r] & re)) continue;
         if (A & re) {
             scacco |= quadretto_fisso[r];
-        } else if (ortogonale[r] & re) {
+        } else {
             uint64_t I = A & attacco_ortogonale(P, k);
             if (I) { xray |= I; lista[BSF(I)] = (uint8_t)r; }
         }
@@ -45,9 +49,10 @@ inline void pezzi(tipo_posizione* P, tipo_dinamico* D, uint64_t& attacco) {
         int s = BSF(b);
         uint64_t A = attacco_diagonale(P, s);
         attacco |= A;
+        if (!(diagonale[s] & re)) continue;
         if (A & re) {
             scacco |= quadretto_fisso[s];
-        } else if (diagonale[s] & re) {
+        } else {
             uint64_t I = A & attacco_diagonale(P, k);
             if (I) { xray |= I; lista[BSF(I)] = (uint8_t)s; }
         }

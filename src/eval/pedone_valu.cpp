@@ -1,5 +1,7 @@
 #include "eval/pedone_valu.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -17,21 +19,25 @@ constexpr uint64_t CASELLE_PER_MB = 32768;
 // Kept for the case that not even one megabyte can be allocated: the
 // evaluation never runs without a table.
 tipo_pedone_casella RISERVA[CASELLE_PER_MB];
-void* grezzo = nullptr;  // what calloc returned, for free
+void* mappa = nullptr;  // the table's own mapping, for munmap
+size_t mappa_byte = 0;
 
 void libera() {
-    free(grezzo);
-    grezzo = nullptr;
+    if (mappa) munmap(mappa, mappa_byte);
+    mappa = nullptr;
     pedone_zobrist = nullptr;
 }
 
-// Zeroed, slots aligned to 64 bytes so that none straddles two cache lines.
+// Zeroed and page-aligned (no slot straddles two cache lines), in a mapping
+// of its own: a resize gives the old table back to the system at once, where
+// a freed heap block of this size could stay resident for good.
 tipo_pedone_casella* alloca_tavola(uint64_t caselle) {
-    void* p = calloc(caselle * sizeof(tipo_pedone_casella) + 64, 1);
-    if (!p) return nullptr;
-    grezzo = p;
-    uintptr_t a = ((uintptr_t)p + 63) & ~(uintptr_t)63;
-    return (tipo_pedone_casella*)a;
+    const size_t n = caselle * sizeof(tipo_pedone_casella);
+    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    mappa = p;
+    mappa_byte = n;
+    return (tipo_pedone_casella*)p;
 }
 
 // ---------------------------------------------------------------- constants

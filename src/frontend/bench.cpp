@@ -53,6 +53,12 @@ static const char* const POSIZIONI[] = {
     "2r1r1k1/5ppp/8/8/Q7/8/5PPP/4R1K1 w - - 0 1",
 };
 
+// The positions, for the other benchmarks (parallel search).
+const char* const* bench_posizioni(int* n) {
+    *n = (int)(sizeof POSIZIONI / sizeof *POSIZIONI);
+    return POSIZIONI;
+}
+
 int bench(int argc, char** argv) {
     int abisso = argc > 1 ? atoi(argv[1]) : BENCH_ABISSO;
     if (abisso < 1) abisso = 1;

@@ -7,3 +7,5 @@ constexpr int BENCH_ABISSO = 10;
 
 // argv[0] is "bench", argv[1] the optional depth. Returns the exit status.
 int bench(int argc, char** argv);
+// The bench positions (FEN) and their number.
+const char* const* bench_posizioni(int* n);

@@ -13,6 +13,7 @@
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
 #include "search/nodo_alto.h"
+#include "smp/SMP.h"
 
 uint8_t salto_ok = 0;
 jmp_buf J;
@@ -20,7 +21,11 @@ int64_t OROLOGIO = 0;
 uint64_t MOMENTO = 0;
 char STRING1[64], STRING2[64], STRING3[64];
 
-uint64_t nodi_ricerca() { return ROOT_POSIZIONE0.nodes; }
+uint64_t nodi_ricerca() {
+    // Parallel search: the sum over the search threads' records.
+    if (TITANIC_MODE) return dulo_nodi();
+    return ROOT_POSIZIONE0.nodes;
+}
 
 void torna_radice(tipo_posizione* POSIZIONE) {
     while (POSIZIONE->DIN != POSIZIONE->din_iniz + 1) {
@@ -81,17 +86,25 @@ void cerca(tipo_posizione* POSIZIONE) {
     radice_precedente = -30000;
     FACILE = 0;
     salto_ok = 1;
+    // Parallel search: the threads search a copy of the root record.
+    const bool parallelo = TITANIC_MODE;
+    tipo_posizione* R = P;
+    if (parallelo) {
+        dulo_init_smp();
+        R = &ROOT_POSIZIONE[0][0];
+    }
     // The stop jump lands here. Nothing after it reads a local written
     // after setjmp; every frame it leaves holds only plain data.
     if (!setjmp(J)) {
-        if (P->bianco_en_mossa)
-            cerca_alto_bianco(P);
+        if (R->bianco_en_mossa)
+            cerca_alto_bianco(R);
         else
-            cerca_alto_nero(P);
+            cerca_alto_nero(R);
     }
+    if (parallelo) dulo_end_smp();
     salto_ok = 0;
     abisso_precedente = radice_abisso;
-    torna_radice(POSIZIONE);
+    if (R == P) torna_radice(POSIZIONE);
     informazione(POSIZIONE, orologio() - OROLOGIO, -32767, radice_valu, 32767);
     uscita_mossa_migliore(POSIZIONE);
 }

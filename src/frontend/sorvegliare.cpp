@@ -9,6 +9,7 @@
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
 #include "search/nodo_alto.h"
+#include "smp/SMP.h"
 
 int64_t ORA_ASSOLUTA = ORA_NESSUNA;
 int64_t ORA_DESIDERATA = ORA_NESSUNA;
@@ -126,7 +127,12 @@ void notizia(int64_t x) {
                  (long long)nps, carico);
 }
 
-[[noreturn]] static void ferma() { longjmp(J, 1); }
+[[noreturn]] static void ferma() {
+    // Parallel search: the jump abandons frames that other threads may still
+    // use (split points' move pickers); stop them first.
+    dulo_arresto();
+    longjmp(J, 1);
+}
 
 void risolvere_termine(tipo_posizione* POSIZIONE, int d) {
     if (!salto_ok) return;

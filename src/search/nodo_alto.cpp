@@ -151,6 +151,9 @@ void cerca_alto(tipo_posizione* P) {
         radice_abisso = 0;
         return;
     }
+    // A stop that lands before the first root move is searched must still
+    // answer a legal move, not NULL: the first of the ordered list.
+    radice_mossa = RADICE_LISTA_MOSSA[0].mossa & 0x7fff;
 
     for (int abisso = 2; abisso <= 250; abisso += 2) {
         MOSSA_BRUTTA = 0;

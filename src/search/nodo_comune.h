@@ -137,22 +137,10 @@ template <Colore C> inline uint64_t chiave_esclusa(const tipo_posizione* P, uint
 }
 
 // ------------------------------------------------------------ split hook
-// Hands the rest of a node's moves to idle threads. The parallel search is
-// not wired in yet: no thread is ever reported idle, so the nodes never try.
-inline bool split_possibile() {
-#ifdef ZOLVANE_DULO_SPLIT
-    return SMP_FREE != 0;
-#else
-    return false;
-#endif
-}
+// Hands the rest of a node's moves to idle threads (parallel search).
+inline bool split_possibile() { return SMP_FREE != 0; }
 inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r) {
-#ifdef ZOLVANE_DULO_SPLIT
     return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r);
-#else
-    (void)P, (void)PR, (void)abisso, (void)beta, (void)alpha, (void)genere, (void)r;
-    return false;
-#endif
 }
 
 // ------------------------------------------------------------ evasion order

@@ -1,3 +1,465 @@
 #include "smp/SMP.h"
-// Placeholder until the parallel search exists.
-void rp_init() {}
+
+#include <sched.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+#include "frontend/utilita.h"
+#include "search/Zobrist.h"
+#include "smp/SMP_search.h"
+
+tipo_posizione ROOT_POSIZIONE[SMP_CPUS][SMP_POSIZIONI];
+SPLITPUNKT ROOT_SP[SMP_SPLITPUNKTS];
+std::atomic<tipo_posizione*> WORKING[SMP_CPUS];
+std::atomic<int> SMP_FREE{0};
+std::atomic<int> init_threads{0};
+pthread_mutex_t SMP_DULO;
+pthread_cond_t PTHREAD_COND_WAIT[SMP_CPUS];
+pthread_mutex_t PTHREAD_COND_MUTEX[SMP_CPUS];
+pthread_cond_t WAKEUP[SMP_CPUS];
+pthread_mutex_t WAKEUP_LOCK[SMP_CPUS];
+std::atomic<uint8_t> PTHREAD_EXIT[SMP_CPUS];
+std::atomic<uint8_t> INIT[SMP_CPUS];
+pthread_t PTHREAD[64];
+int ARGS[64];
+tipo_posizione NULL_PARENT;
+
+void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
+std::atomic<int> smp_thread_creati{0};
+std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];
+std::atomic<int> smp_annidamento_parcheggio[SMP_CPUS];
+
+// A parked thread's wake request, set and cleared under its WAKEUP_LOCK, so
+// that a wake-up sent before the thread waits is not lost.
+static uint8_t SVEGLIA[SMP_CPUS];
+// Threads taking part in the current search: CPUS_SIZE, or fewer when the
+// system refused to create a thread.
+static std::atomic<int> smp_numero{1};
+// Between dulo_init_smp and dulo_end_smp.
+static std::atomic<bool> smp_attivo{false};
+// Worker loops currently nested on this thread.
+static thread_local int smp_annidamento = 0;
+
+static void blocca(pthread_mutex_t* m) { pthread_mutex_lock(m); }
+static void sblocca(pthread_mutex_t* m) { pthread_mutex_unlock(m); }
+
+// Wakes thread cpu if it waits for work or for its workers.
+static void segnala(int cpu) {
+    blocca(&PTHREAD_COND_MUTEX[cpu]);
+    pthread_cond_signal(&PTHREAD_COND_WAIT[cpu]);
+    sblocca(&PTHREAD_COND_MUTEX[cpu]);
+}
+
+// The fields that describe the position itself: everything before DIN.
+static constexpr size_t PREFISSO = offsetof(tipo_posizione, DIN);
+
+// Makes C a copy of the position of P: board and side from P, the current
+// and the previous per-ply record, the repetition stack.
+static void copia_posizione(tipo_posizione* C, const tipo_posizione* P, const tipo_dinamico* din) {
+    memcpy((void*)C, (const void*)P, PREFISSO);
+    memcpy((void*)C->din_iniz, (const void*)(din - 1), 2 * sizeof(tipo_dinamico));
+    C->DIN = C->din_iniz + 1;
+    C->mucchio_altezzo = P->mucchio_altezzo;
+    memcpy(C->MUCCHIO, P->MUCCHIO, (P->mucchio_altezzo + 1) * sizeof(uint64_t));
+}
+
+void rp_init() {
+    static bool fatto = false;
+    if (fatto) return;
+    fatto = true;
+    for (int c = 0; c < SMP_CPUS; c++)
+        for (int n = 0; n < SMP_POSIZIONI; n++) {
+            tipo_posizione* P = &ROOT_POSIZIONE[c][n];
+            memset((void*)P, 0, sizeof *P);
+            P->din_iniz = P->DIN = (tipo_dinamico*)calloc(SMP_DINAMICO, sizeof(tipo_dinamico));
+            if (!P->DIN) ERRORE("memoria\n");
+            P->parent = nullptr;
+            P->used = 0;
+            P->cpu = c;
+            pthread_mutex_init(&P->padlock, nullptr);
+        }
+    for (int c = 0; c < SMP_CPUS; c++) {
+        pthread_mutex_init(&PTHREAD_COND_MUTEX[c], nullptr);
+        pthread_cond_init(&PTHREAD_COND_WAIT[c], nullptr);
+        pthread_mutex_init(&WAKEUP_LOCK[c], nullptr);
+        pthread_cond_init(&WAKEUP[c], nullptr);
+        INIT[c] = 0;
+        WORKING[c] = nullptr;
+    }
+    for (SPLITPUNKT& sp : ROOT_SP) {
+        sp.aktiv = 0;
+        pthread_mutex_init(&sp.splock, nullptr);
+    }
+    memset((void*)&NULL_PARENT, 0, sizeof NULL_PARENT);
+    pthread_mutex_init(&NULL_PARENT.padlock, nullptr);
+    NULL_PARENT.child_count = 123;
+    // Initialised once rather than per search: a worker may still be on its
+    // way to its parking place when the next search starts.
+    pthread_mutex_init(&SMP_DULO, nullptr);
+}
+
+void* dulo_thread(void* A) {
+    const int cpu = *(int*)A;
+    blocca(&SMP_DULO);
+    init_threads++;
+    sblocca(&SMP_DULO);
+    // No waiting here for the other threads to start: dulo_init_smp does
+    // that, and a thread still waiting when a short search already ended
+    // would wait for ever (the count falls again as threads park).
+    thread_stall(&NULL_PARENT, cpu);
+    return nullptr;
+}
+
+void dulo_init_smp() {
+    int n = (int)CPUS_SIZE;
+    if (n < 1) n = 1;
+    if (n > SMP_CPUS) n = SMP_CPUS;
+    SMP_FREE = 0;
+    init_threads = 1;
+    // Every thread's records, so that the node sum never counts a stale
+    // record of a thread left out of this search.
+    for (int c = 0; c < SMP_CPUS; c++)
+        for (int s = 0; s < SMP_POSIZIONI; s++) {
+            ROOT_POSIZIONE[c][s].used = 0;
+            ROOT_POSIZIONE[c][s].nodes = 0;
+            ROOT_POSIZIONE[c][s].parent = nullptr;
+        }
+    for (SPLITPUNKT& sp : ROOT_SP) {
+        sp.aktiv = 0;
+        sp.tot = 0;
+        sp.childs = 0;
+    }
+    for (int c = 0; c < n; c++) {
+        WORKING[c] = nullptr;
+        PTHREAD_EXIT[c] = 0;
+    }
+    NULL_PARENT.child_count = 123;
+    smp_numero = n;
+    for (int j = 1; j < n; j++) {
+        ARGS[j] = j;
+        if (INIT[j]) {
+            blocca(&WAKEUP_LOCK[j]);
+            SVEGLIA[j] = 1;
+            pthread_cond_signal(&WAKEUP[j]);
+            sblocca(&WAKEUP_LOCK[j]);
+        } else if (pthread_create(&PTHREAD[j], nullptr, dulo_thread, &ARGS[j]) == 0) {
+            INIT[j] = 1;
+            smp_thread_creati++;
+        } else {
+            // No more threads to be had: search with those that exist.
+            smp_numero = j;
+            break;
+        }
+    }
+    while (init_threads < smp_numero) sched_yield();
+
+    tipo_posizione* R = &ROOT_POSIZIONE[0][0];
+    R->used = 1;
+    R->halt = 0;
+    copia_posizione(R, &ROOT_POSIZIONE0, ROOT_POSIZIONE0.din_iniz + 1);
+    // The records below the root start cleared, as the driver clears them
+    // for a serial search: killers left by an earlier search would otherwise
+    // steer this one.
+    memset((void*)(R->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
+    R->parent = nullptr;
+    R->child_count = 0;
+    for (tipo_posizione*& c : R->children) c = nullptr;
+    R->splitpunkt = nullptr;
+    WORKING[0] = R;
+    smp_attivo = true;
+}
+
+void dulo_arresto() {
+    if (!smp_attivo) return;
+    blocca(&SMP_DULO);
+    // Every record, idle ones included: no split can then succeed, since
+    // DULO_SPLIT refuses a halted record and only a split clears halt.
+    for (auto& riga : ROOT_POSIZIONE)
+        for (tipo_posizione& P : riga) P.halt = 1;
+    // No worker takes a move from any picker from now on: the pickers of the
+    // main thread's split points live in the frames the stop jump abandons.
+    for (SPLITPUNKT& sp : ROOT_SP)
+        if (sp.aktiv) {
+            blocca(&sp.splock);
+            sp.tot = 1;
+            sblocca(&sp.splock);
+        }
+    sblocca(&SMP_DULO);
+}
+
+void dulo_end_smp() {
+    if (!smp_attivo) return;
+    dulo_arresto();
+    const int n = smp_numero;
+    blocca(&SMP_DULO);
+    // Records the main thread left in mid-search: detach them as their
+    // worker loop would have, so that the threads waiting for them go on.
+    for (tipo_posizione& R : ROOT_POSIZIONE[0]) {
+        tipo_posizione* G = R.parent;
+        if (!R.used || !G) continue;
+        blocca(&G->padlock);
+        if (--G->child_count == 0) segnala((int)G->cpu);
+        G->children[0] = nullptr;
+        sblocca(&G->padlock);
+        R.used = 0;
+    }
+    WORKING[0] = nullptr;
+    for (int j = 1; j < n; j++) {
+        PTHREAD_EXIT[j] = 1;
+        segnala(j);
+    }
+    sblocca(&SMP_DULO);
+    // Each worker unwinds its searches and parks in its outermost loop.
+    while (init_threads > 1) sched_yield();
+    for (auto& riga : ROOT_POSIZIONE)
+        for (tipo_posizione& P : riga) {
+            P.used = 0;
+            P.parent = nullptr;
+            P.child_count = 0;
+            for (tipo_posizione*& c : P.children) c = nullptr;
+        }
+    for (SPLITPUNKT& sp : ROOT_SP) {
+        sp.aktiv = 0;
+        sp.childs = 0;
+    }
+    SMP_FREE = 0;
+    smp_annidamento = 0;  // the stop jump may have left the main thread's loops
+    smp_attivo = false;
+}
+
+uint64_t dulo_nodi() {
+    uint64_t s = 0;
+    const int n = smp_numero;
+    for (int c = 0; c < n; c++)
+        for (tipo_posizione& P : ROOT_POSIZIONE[c]) s += P.nodes;
+    return s;
+}
+
+void thread_halt(tipo_posizione* P) {
+    blocca(&P->padlock);
+    P->halt = 1;
+    for (tipo_posizione* c : P->children)
+        if (c) thread_halt(c);
+    sblocca(&P->padlock);
+}
+
+void thread_stall(tipo_posizione* PARENT, int cpu) {
+    const bool esterno = PARENT == &NULL_PARENT;
+    smp_annidamento++;
+    for (;;) {
+        blocca(&SMP_DULO);
+        SMP_FREE++;
+        sblocca(&SMP_DULO);
+
+        // Only the outermost loop parks: a nested one belongs to a split
+        // that is being stopped and returns once its workers have detached.
+        auto attende = [&] {
+            return !WORKING[cpu] && PARENT->child_count != 0 && !(esterno && PTHREAD_EXIT[cpu]);
+        };
+        while (attende()) {
+            blocca(&PTHREAD_COND_MUTEX[cpu]);
+            if (attende()) pthread_cond_wait(&PTHREAD_COND_WAIT[cpu], &PTHREAD_COND_MUTEX[cpu]);
+            sblocca(&PTHREAD_COND_MUTEX[cpu]);
+        }
+
+        blocca(&SMP_DULO);
+        SMP_FREE--;
+        tipo_posizione* W = WORKING[cpu];
+        if (!W) {
+            if (!esterno) {
+                // All workers of PARENT have detached.
+                WORKING[cpu] = PARENT;
+                sblocca(&SMP_DULO);
+                smp_annidamento--;
+                return;
+            }
+            if (!PTHREAD_EXIT[cpu]) {
+                sblocca(&SMP_DULO);
+                continue;
+            }
+            // Park until the next search.
+            PTHREAD_EXIT[cpu] = 0;
+            init_threads--;
+            sblocca(&SMP_DULO);
+            smp_pila_parcheggio[cpu] = (uintptr_t)__builtin_frame_address(0);
+            smp_annidamento_parcheggio[cpu] = smp_annidamento;
+            blocca(&WAKEUP_LOCK[cpu]);
+            while (!SVEGLIA[cpu]) pthread_cond_wait(&WAKEUP[cpu], &WAKEUP_LOCK[cpu]);
+            SVEGLIA[cpu] = 0;
+            sblocca(&WAKEUP_LOCK[cpu]);
+            blocca(&SMP_DULO);
+            init_threads++;
+            sblocca(&SMP_DULO);
+            continue;
+        }
+        sblocca(&SMP_DULO);
+
+        dulo_search(W);
+
+        // Detach from the split point.
+        blocca(&SMP_DULO);
+        tipo_posizione* G = W->parent;
+        blocca(&G->padlock);
+        if (--G->child_count == 0) segnala((int)G->cpu);
+        G->children[cpu] = nullptr;
+        sblocca(&G->padlock);
+        WORKING[cpu] = nullptr;
+        W->used = 0;
+        sblocca(&SMP_DULO);
+    }
+}
+
+bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
+                int NODE_TYPE, int* r) {
+    if (!smp_attivo) return false;
+    blocca(&SMP_DULO);
+    const int n = smp_numero;
+    bool libero = false;
+    for (int k = 0; k < n; k++)
+        if (!WORKING[k]) libero = true;
+    if (POSIZIONE->halt || !libero) {
+        sblocca(&SMP_DULO);
+        return false;
+    }
+    const int cpu = (int)POSIZIONE->cpu;
+    POSIZIONE->child_count = 0;
+    WORKING[cpu] = nullptr;  // the splitting thread serves its own split point
+
+    SPLITPUNKT* sp = nullptr;
+    for (SPLITPUNKT& s : ROOT_SP)
+        if (!s.aktiv) {
+            sp = &s;
+            break;
+        }
+    if (!sp) {
+        WORKING[cpu] = POSIZIONE;
+        sblocca(&SMP_DULO);
+        return false;
+    }
+    blocca(&sp->splock);
+    sp->alpha = alpha;
+    sp->beta = beta;
+    sp->node_type = NODE_TYPE;
+    sp->abisso = abisso;
+    sp->value = NODE_TYPE == NODO_PV ? alpha : beta - 1;
+    sp->tot = 0;
+    sp->aktiv = 1;
+    sp->mossa = sp->mossa_buona = sp->childs = 0;
+    sp->MOVE_PICK = PROSSIMO;
+    sblocca(&sp->splock);
+
+    for (tipo_posizione*& c : POSIZIONE->children) c = nullptr;
+    for (int k = 0; k < n; k++) {
+        if (WORKING[k]) continue;
+        tipo_posizione* C = nullptr;
+        for (tipo_posizione& s : ROOT_POSIZIONE[k])
+            if (!s.used) {
+                C = &s;
+                break;
+            }
+        if (!C) continue;
+        C->used = 1;
+        C->halt = 0;
+        for (tipo_posizione*& c : C->children) c = nullptr;
+        C->child_count = 0;
+        copia_posizione(C, POSIZIONE, POSIZIONE->DIN);
+        C->cpu = k;
+        C->parent = POSIZIONE;
+        C->splitpunkt = sp;
+        POSIZIONE->children[k] = C;
+        POSIZIONE->child_count++;
+    }
+    if (POSIZIONE->child_count == 0) {
+        WORKING[cpu] = POSIZIONE;
+        blocca(&sp->splock);
+        sp->aktiv = 0;
+        sblocca(&sp->splock);
+        sblocca(&SMP_DULO);
+        return false;
+    }
+    for (int k = 0; k < n; k++)
+        if (tipo_posizione* C = POSIZIONE->children[k]) {
+            WORKING[k] = C;
+            segnala(k);
+        }
+    sblocca(&SMP_DULO);
+
+    thread_stall(POSIZIONE, cpu);
+
+    blocca(&SMP_DULO);
+    blocca(&sp->splock);
+    *r = sp->value;
+    // The split node's result move goes where its callers look for a node's
+    // cutoff or best move: the next ply's record. The node's own record keeps
+    // the move that led to it.
+    (POSIZIONE->DIN + 1)->mossa =
+        (uint16_t)(sp->value >= sp->beta ? sp->mossa : sp->node_type == NODO_PV ? sp->mossa_buona : 0);
+    sp->aktiv = 0;
+    sblocca(&sp->splock);
+    sblocca(&SMP_DULO);
+    return true;
+}
+
+void dulo_search(tipo_posizione* W) {
+    SPLITPUNKT* sp = W->splitpunkt;
+    blocca(&sp->splock);
+    sp->childs++;
+    sblocca(&sp->splock);
+
+    if (dulo_ricerca_prova)
+        dulo_ricerca_prova(W);
+    else
+        dulo_smp_nodo(W, sp->node_type);
+
+    blocca(&sp->splock);
+    if (--sp->childs == 0 && !sp->tot && !W->halt) {
+        // The last worker stores the split node's result (W is a copy of it).
+        if (sp->node_type == NODO_TOTALE)
+            Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
+        else if (sp->node_type == NODO_TAGLIATO)
+            Zobrist_alto_tagliato(W, sp->abisso, sp->value);
+        else if (sp->mossa_buona) {
+            Zobrist_preciso(W, sp->mossa_buona, sp->abisso, sp->value, 16);
+            dulo_storia_premio(W, sp->mossa_buona, sp->abisso);
+        } else
+            Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
+    }
+    sblocca(&sp->splock);
+}
+
+void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) {
+    blocca(&sp->splock);
+    if (sp->tot || W->halt) {
+        sblocca(&sp->splock);
+        return;
+    }
+    sp->tot = 1;
+    sp->mossa = m;
+    sp->value = sp->beta;
+    sblocca(&sp->splock);
+
+    dulo_storia_premio(W, m, sp->abisso);
+    if (sp->node_type == NODO_TOTALE)
+        Zobrist_basso_totale(W, m, sp->abisso, sp->beta);
+    else
+        Zobrist_basso(W->DIN->Zobrist, m, sp->abisso, sp->beta);
+
+    // Stop the other workers of this split point and everything below them.
+    blocca(&SMP_DULO);
+    tipo_posizione* G = W->parent;
+    blocca(&G->padlock);
+    if (!W->halt)
+        for (int i = 0; i < SMP_CPUS; i++) {
+            tipo_posizione* Q = G->children[i];
+            if (i == (int)W->cpu || !Q) continue;
+            blocca(&Q->padlock);
+            Q->halt = 1;
+            for (tipo_posizione* c : Q->children)
+                if (c) thread_halt(c);
+            sblocca(&Q->padlock);
+        }
+    sblocca(&G->padlock);
+    sblocca(&SMP_DULO);
+}

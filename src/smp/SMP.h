@@ -1,3 +1,98 @@
-// Threads, split points and the worker loop.
+// Threads, split points and the worker loop of the parallel search.
+//
+// Up to four search threads. The main thread runs the root search; the others
+// wait in the worker loop. A node deep enough offers its remaining moves
+// (DULO_SPLIT): idle threads, the node's own among them, get private copies of
+// the position and take the moves one at a time from the node's shared picker.
+//
+// Lock order: SMP_DULO, then a split point's splock, then position records'
+// padlocks (parent before child), then a thread's PTHREAD_COND_MUTEX.
+// Everything read without a lock is atomic.
 #pragma once
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "motore.h"
+
+struct tipo_prossimo;
+
+constexpr int SMP_CPUS = 4;          // most search threads
+constexpr int SMP_POSIZIONI = 8;     // position records per thread
+constexpr int SMP_SPLITPUNKTS = 16;  // split points shared by all threads
+constexpr int SMP_DINAMICO = 1024;   // per-ply records of each thread record
+
+// Node kinds handed to DULO_SPLIT.
+constexpr int NODO_PV = 1, NODO_TOTALE = 2, NODO_TAGLIATO = 3;
+
+struct SPLITPUNKT {
+    int32_t alpha;          // raised by PV workers
+    int32_t beta;           // cut and all nodes: alpha = beta = the node's bound
+    int32_t abisso;
+    int32_t node_type;      // NODO_PV, NODO_TOTALE, NODO_TAGLIATO
+    int32_t value;          // result so far
+    uint32_t mossa;         // the move that failed high, 0 if none
+    uint32_t mossa_buona;   // best move of a PV split point, 0 if none
+    uint32_t childs;        // workers searching right now
+    tipo_prossimo* MOVE_PICK;  // the splitting node's picker, shared
+    std::atomic<uint8_t> tot;  // no more moves are to be taken
+    uint8_t aktiv;             // in use (changed only under SMP_DULO)
+    pthread_mutex_t splock;    // guards the fields above and the picker
+};
+
+extern uint8_t TITANIC_MODE;
+extern std::atomic<uint64_t> CPUS_SIZE;
+
+extern tipo_posizione ROOT_POSIZIONE[SMP_CPUS][SMP_POSIZIONI];
+extern SPLITPUNKT ROOT_SP[SMP_SPLITPUNKTS];
+extern std::atomic<tipo_posizione*> WORKING[SMP_CPUS];
+extern std::atomic<int> SMP_FREE;
+extern std::atomic<int> init_threads;
+extern pthread_mutex_t SMP_DULO;
+extern pthread_cond_t PTHREAD_COND_WAIT[SMP_CPUS];
+extern pthread_mutex_t PTHREAD_COND_MUTEX[SMP_CPUS];
+extern pthread_cond_t WAKEUP[SMP_CPUS];
+extern pthread_mutex_t WAKEUP_LOCK[SMP_CPUS];
+extern std::atomic<uint8_t> PTHREAD_EXIT[SMP_CPUS];
+extern std::atomic<uint8_t> INIT[SMP_CPUS];
+extern pthread_t PTHREAD[64];
+extern int ARGS[64];
+extern tipo_posizione NULL_PARENT;
+
+// Once at start-up: the thread records and every lock. Later calls do nothing
+// (worker threads may already wait on the condition variables).
 void rp_init();
+// Start and end of every search in parallel mode. Between them the main
+// thread searches ROOT_POSIZIONE[0][0], a copy of ROOT_POSIZIONE0. The end
+// stops every worker, lets each unwind to its outermost loop and parks it.
+void dulo_init_smp();
+void dulo_end_smp();
+// To be called on the main thread right before the stop jump leaves the
+// search: stops every search thread and makes sure that none of them touches
+// a move picker living in one of the main thread's frames any more, so the
+// jump may abandon those frames. Does nothing outside a parallel search.
+void dulo_arresto();
+// Nodes searched by the first CPUS_SIZE threads in the current parallel search.
+uint64_t dulo_nodi();
+
+// Offered by a node with its record, picker, depth, window and kind. False:
+// no split happened. True: the split point was searched to the end, *r holds
+// its value and (DIN + 1)->mossa the split point's move (see DULO_SPLIT).
+bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
+                int NODE_TYPE, int* r);
+void dulo_search(tipo_posizione* POSIZIONE);
+void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, uint32_t m);
+void thread_halt(tipo_posizione* POSIZIONE);
+void thread_stall(tipo_posizione* PARENT, int cpu);
+void* dulo_thread(void* A);
+
+// ---- for the tests of the thread machinery
+// When set, dulo_search runs this instead of the worker searches.
+extern void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE);
+// Worker threads created since start-up.
+extern std::atomic<int> smp_thread_creati;
+// Per thread: frame address of the worker loop at its last parking, and how
+// many worker loops were nested at that moment.
+extern std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];
+extern std::atomic<int> smp_annidamento_parcheggio[SMP_CPUS];

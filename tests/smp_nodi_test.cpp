@@ -1,0 +1,114 @@
+// The worker searches of the split points, run in the test process below the
+// PV-node search by iterative deepening, as the root search would.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "aiuto.h"
+#include "board/posizione.h"
+#include "eval/valu.h"
+#include "frontend/ingresso.h"
+#include "frontend/utilita.h"
+#include "movegen/mossa_scacco.h"
+#include "search/Zobrist.h"
+#include "search/nodo_pv.h"
+#include "smp/SMP.h"
+
+namespace {
+
+struct Risultato {
+    int valu = 0;
+    uint32_t mossa = 0;
+    uint64_t nodi = 0, nodi_aiutanti = 0;
+};
+
+// Iterative deepening of the PV node on `fen` to `abisso` half plies, after
+// a new game; threads = 0 is the serial search.
+Risultato ricerca(const std::string& fen, int abisso, int threads) {
+    prepara();
+    rp_init();
+    tipo_posizione* P = &ROOT_POSIZIONE0;
+    partita_nuova(P, true);
+    zobrist_libero();
+    guadagno_reset();
+    posizionale_inizializzazione(P, ("fen " + fen).c_str());
+    EXPECT_TRUE(bordo_legittimo) << fen;
+    // The search root, as the driver makes it.
+    P->mucchio_altezzo = (uint64_t)-1;
+    for (tipo_dinamico* d = P->din_iniz; d <= P->DIN; d++) P->MUCCHIO[++P->mucchio_altezzo] = d->Zobrist;
+    P->nodes = 0;
+    P->din_iniz[1] = *P->DIN;
+    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
+    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
+    P->height = 0;
+    P->DIN = P->din_iniz + 1;
+    anno_incremento();
+    valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
+
+    tipo_posizione* R = P;
+    if (threads) {
+        TITANIC_MODE = 1;
+        CPUS_SIZE = (uint64_t)threads;
+        dulo_init_smp();
+        R = &ROOT_POSIZIONE[0][0];
+    }
+    Risultato r;
+    const int sca = R->bianco_en_mossa ? R->DIN->bianco_re_scacco != 0 : R->DIN->nero_re_scacco != 0;
+    for (int d = 2; d <= abisso; d += 2) {
+        r.valu = R->bianco_en_mossa ? nodo_pv_bianco(R, -30000, 30000, d, sca) : nodo_pv_nero(R, -30000, 30000, d, sca);
+        r.mossa = (R->DIN + 1)->mossa;
+    }
+    if (threads) {
+        r.nodi = dulo_nodi();
+        for (int c = 1; c < SMP_CPUS; c++)
+            for (tipo_posizione& Q : ROOT_POSIZIONE[c]) r.nodi_aiutanti += Q.nodes;
+        dulo_end_smp();
+        TITANIC_MODE = 0;
+    } else {
+        r.nodi = P->nodes;
+    }
+    return r;
+}
+
+bool legale(const std::string& fen, uint32_t m) {
+    auto P = nuova_posizione();
+    imposta(P, fen);
+    for (uint32_t x : mosse_legali(P))
+        if ((x & 0x7fff) == (m & 0x7fff)) return true;
+    return false;
+}
+
+const char* const FEN[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "2q1rr1k/3bbnnp/p2p1pp1/2pPp3/PpP1P1P1/1P2BNNP/2BQ1PRK/7R b - - 0 1",
+    "3rr1k1/pp3pp1/1qn2np1/8/3p4/PP1R1P2/2P1NQPP/R1B3K1 b - - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+};
+
+TEST(SmpNodi, OneThreadNeverSplitsAndMatchesTheSerialSearch) {
+    for (const char* fen : FEN) {
+        Risultato a = ricerca(fen, 14, 0), b = ricerca(fen, 14, 1);
+        EXPECT_EQ(a.valu, b.valu) << fen;
+        EXPECT_EQ(a.mossa, b.mossa) << fen;
+        EXPECT_EQ(a.nodi, b.nodi) << fen;
+        EXPECT_EQ(b.nodi_aiutanti, 0u);
+    }
+}
+
+TEST(SmpNodi, FourThreadsShareTheTreeAndAgreeWithTheSerialSearch) {
+    uint64_t aiuto = 0;
+    for (const char* fen : FEN) {
+        Risultato a = ricerca(fen, 16, 0);
+        for (int n : {2, 4}) {
+            Risultato b = ricerca(fen, 16, n);
+            EXPECT_TRUE(legale(fen, b.mossa)) << fen;
+            EXPECT_LE(abs(a.valu - b.valu), 100) << n << " threads, " << fen;
+            aiuto += b.nodi_aiutanti;
+        }
+    }
+    EXPECT_GT(aiuto, 0u);  // the other threads did search
+}
+
+}  // namespace

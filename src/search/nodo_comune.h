@@ -251,8 +251,9 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
     bool split_provato = false;
     for (;;) {
         if constexpr (G != ESCLUSO) {
-            if (TITANIC_MODE && split_possibile() && abisso >= (G == TAGLIATO ? 16 : 14) && !split_provato &&
-                PROSSIMO.fase >= cattura_gen && PROSSIMO.fase <= mossa_ordinaria && cnt > 0) {
+            // The shared idle count is read last: it changes all the time.
+            if (TITANIC_MODE && abisso >= (G == TAGLIATO ? 16 : 14) && !split_provato &&
+                PROSSIMO.fase >= cattura_gen && PROSSIMO.fase <= mossa_ordinaria && cnt > 0 && split_possibile()) {
                 split_provato = true;
                 int valu;
                 bool diviso = split(P, &PROSSIMO, abisso, VALU, VALU, G, &valu);
@@ -572,8 +573,8 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
     uint32_t mossa_buona = 0;
     bool split_provato = false;
     for (;;) {
-        if (TITANIC_MODE && split_possibile() && !sca && abisso >= 14 && !split_provato &&
-            valu_migliore != VALU_NESSUNO) {
+        if (TITANIC_MODE && !sca && abisso >= 14 && !split_provato && valu_migliore != VALU_NESSUNO &&
+            split_possibile()) {
             split_provato = true;
             int valu;
             bool diviso = split(P, &PROSSIMO, abisso, ALTO, BASSO, 1, &valu);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
@@ -13,8 +14,10 @@
 tipo_posizione ROOT_POSIZIONE[SMP_CPUS][SMP_POSIZIONI];
 SPLITPUNKT ROOT_SP[SMP_SPLITPUNKTS];
 std::atomic<tipo_posizione*> WORKING[SMP_CPUS];
-std::atomic<int> SMP_FREE{0};
-std::atomic<int> init_threads{0};
+// On a line of its own: every deep node reads it, and the split lock next to
+// it is written all the time.
+alignas(64) std::atomic<int> SMP_FREE{0};
+alignas(64) std::atomic<int> init_threads{0};
 pthread_mutex_t SMP_DULO;
 pthread_cond_t PTHREAD_COND_WAIT[SMP_CPUS];
 pthread_mutex_t PTHREAD_COND_MUTEX[SMP_CPUS];
@@ -39,6 +42,26 @@ static uint8_t SVEGLIA[SMP_CPUS];
 static std::atomic<int> smp_numero{1};
 // Between dulo_init_smp and dulo_end_smp.
 static std::atomic<bool> smp_attivo{false};
+// Idle threads spin for a while before they sleep, when every search thread
+// has a core of its own: the moves of a split point are often gone within a
+// fraction of a millisecond, and waking a sleeping thread costs tens of
+// microseconds on the path of the search. With fewer cores than threads they
+// sleep at once and leave the cores to the threads at work.
+static std::atomic<bool> smp_gira{false};
+static constexpr int64_t GIRO_NS = 1000000;
+
+static int64_t adesso_ns() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+static inline void pausa() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // Worker loops currently nested on this thread.
 static thread_local int smp_annidamento = 0;
 
@@ -137,6 +160,8 @@ void dulo_init_smp() {
     }
     NULL_PARENT.child_count = 123;
     smp_numero = n;
+    cpu_set_t nuclei;
+    smp_gira = sched_getaffinity(0, sizeof nuclei, &nuclei) == 0 && CPU_COUNT(&nuclei) >= n;
     for (int j = 1; j < n; j++) {
         ARGS[j] = j;
         if (INIT[j]) {
@@ -258,6 +283,13 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
         auto attende = [&] {
             return !WORKING[cpu] && PARENT->child_count != 0 && !(esterno && PTHREAD_EXIT[cpu]);
         };
+        if (smp_gira && attende()) {
+            const int64_t fine = adesso_ns() + GIRO_NS;
+            for (unsigned i = 1; attende(); i++) {
+                pausa();
+                if ((i & 255) == 0 && adesso_ns() > fine) break;
+            }
+        }
         while (attende()) {
             blocca(&PTHREAD_COND_MUTEX[cpu]);
             if (attende()) pthread_cond_wait(&PTHREAD_COND_WAIT[cpu], &PTHREAD_COND_MUTEX[cpu]);

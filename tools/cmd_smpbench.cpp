@@ -19,7 +19,8 @@
 #include "tool.h"
 
 static int esegui_smpbench(int argc, char** argv) {
-    const int abisso = argc > 1 ? atoi(argv[1]) : 13;
+    // Deep enough that the split nodes near the root keep four threads busy.
+    const int abisso = argc > 1 ? atoi(argv[1]) : 15;
     if (abisso < 1 || abisso > 60) {
         fprintf(stderr, "smpbench: depth must be 1 to 60 plies\n");
         return 2;

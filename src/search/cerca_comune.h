@@ -118,8 +118,11 @@ inline conto_figlio passo_figlio(tipo_posizione* POSIZIONE, uint32_t mossa, int 
     const uint32_t m = mossa & 0x7fff;
     fare_colore<C>(POSIZIONE, m);
     // The child probes its table bucket right after the evaluation: start
-    // that load now so that the evaluation hides its latency.
+    // that load now so that the evaluation hides its latency. The evaluation
+    // cache slot is read first thing; with several threads writing it, it is
+    // often in another core's cache.
     __builtin_prefetch(zobrist_secchio(POSIZIONE->DIN->Zobrist));
+    __builtin_prefetch(&valu_zobrist[POSIZIONE->DIN->Zobrist & (VALU_ZOBRIST_SIZE - 1)]);
     valutazione(POSIZIONE, minimo, massimo, m);
     tipo_dinamico* N = POSIZIONE->DIN;
     if (Lato<C>::re_scacco_noi(N)) {

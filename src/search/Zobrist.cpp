@@ -92,37 +92,46 @@ static void scrivere(tipo_zobrist* e, uint32_t controllo, uint8_t pietras, int a
     e->_2 = 0;
 }
 
-// Lower-bound store. `totale` selects the all-node rules (an entry is updated
-// in place only when its lower bound is absent or itself from an all node,
-// and the bound gets flag 8), otherwise an exact entry is never touched.
-template <bool totale>
-static void basso_generico(uint64_t Z, uint32_t mossa, int abisso, int valu) {
-    tipo_zobrist* e = zobrist_secchio(Z);
-    const uint32_t controllo = zobrist_controllo(Z);
+// The scan every store makes of the position's bucket: the first entry
+// holding the position that `aggiorna` updates in place ends the store
+// (nullptr); otherwise the entry to replace, the highest zobrist_punteggio,
+// the first of equals.
+template <class Aggiorna>
+static inline tipo_zobrist* scansione(tipo_zobrist* e, uint32_t controllo, Aggiorna aggiorna) {
     tipo_zobrist* vittima = e;
     int peggiore = -1;
     for (int i = 0; i < 4; i++, e++) {
-        if (e->zobrist == controllo) {
-            const int basso = e->abisso_basso;
-            const uint8_t pietras = e->pietras;
-            const bool ammesso = totale ? (basso == 0 || (pietras & ZOBRIST_BASSO_TOTALE))
-                                        : !(pietras & ZOBRIST_PRECISO);
-            if (ammesso && abisso >= basso) {
-                e->abisso_basso = abisso_8(abisso);
-                e->mossa = (uint16_t)(mossa & 0x7fff);
-                e->valu_bassa = (int16_t)valu;
-                e->pietras = totale ? (uint8_t)(pietras | ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE)
-                                    : (uint8_t)((pietras | ZOBRIST_BASSO) & ~ZOBRIST_BASSO_TOTALE);
-                e->anni = anni_ora();
-                return;
-            }
-        }
+        if (e->zobrist == controllo && aggiorna(e)) return nullptr;
         const int s = zobrist_punteggio(e->anni, abisso_massimo(e));
         if (s > peggiore) {
             peggiore = s;
             vittima = e;
         }
     }
+    return vittima;
+}
+
+// Lower-bound store. `totale` selects the all-node rules (an entry is updated
+// in place only when its lower bound is absent or itself from an all node,
+// and the bound gets flag 8), otherwise an exact entry is never touched.
+template <bool totale>
+static void basso_generico(uint64_t Z, uint32_t mossa, int abisso, int valu) {
+    const uint32_t controllo = zobrist_controllo(Z);
+    tipo_zobrist* vittima = scansione(zobrist_secchio(Z), controllo, [&](tipo_zobrist* e) {
+        const int basso = e->abisso_basso;
+        const uint8_t pietras = e->pietras;
+        const bool ammesso = totale ? (basso == 0 || (pietras & ZOBRIST_BASSO_TOTALE))
+                                    : !(pietras & ZOBRIST_PRECISO);
+        if (!ammesso || abisso < basso) return false;
+        e->abisso_basso = abisso_8(abisso);
+        e->mossa = (uint16_t)(mossa & 0x7fff);
+        e->valu_bassa = (int16_t)valu;
+        e->pietras = totale ? (uint8_t)(pietras | ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE)
+                            : (uint8_t)((pietras | ZOBRIST_BASSO) & ~ZOBRIST_BASSO_TOTALE);
+        e->anni = anni_ora();
+        return true;
+    });
+    if (!vittima) return;
     scrivere(vittima, controllo, totale ? ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE : ZOBRIST_BASSO, 0, abisso, 0, valu,
              mossa);
 }
@@ -130,31 +139,21 @@ static void basso_generico(uint64_t Z, uint32_t mossa, int abisso, int valu) {
 // Upper-bound store, the mirror: `tagliato` selects the cut-node rules.
 template <bool tagliato>
 static void alto_generico(uint64_t Z, int abisso, int valu) {
-    tipo_zobrist* e = zobrist_secchio(Z);
     const uint32_t controllo = zobrist_controllo(Z);
-    tipo_zobrist* vittima = e;
-    int peggiore = -1;
-    for (int i = 0; i < 4; i++, e++) {
-        if (e->zobrist == controllo) {
-            const int alto = e->abisso_alto;
-            const uint8_t pietras = e->pietras;
-            const bool ammesso = tagliato ? (alto == 0 || (pietras & ZOBRIST_ALTO_TAGLIATO))
-                                          : !(pietras & ZOBRIST_PRECISO);
-            if (ammesso && abisso >= alto) {
-                e->abisso_alto = abisso_8(abisso);
-                e->valu_alta = (int16_t)valu;
-                e->pietras = tagliato ? (uint8_t)(pietras | ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO)
-                                      : (uint8_t)((pietras | ZOBRIST_ALTO) & ~ZOBRIST_ALTO_TAGLIATO);
-                e->anni = anni_ora();
-                return;
-            }
-        }
-        const int s = zobrist_punteggio(e->anni, abisso_massimo(e));
-        if (s > peggiore) {
-            peggiore = s;
-            vittima = e;
-        }
-    }
+    tipo_zobrist* vittima = scansione(zobrist_secchio(Z), controllo, [&](tipo_zobrist* e) {
+        const int alto = e->abisso_alto;
+        const uint8_t pietras = e->pietras;
+        const bool ammesso = tagliato ? (alto == 0 || (pietras & ZOBRIST_ALTO_TAGLIATO))
+                                      : !(pietras & ZOBRIST_PRECISO);
+        if (!ammesso || abisso < alto) return false;
+        e->abisso_alto = abisso_8(abisso);
+        e->valu_alta = (int16_t)valu;
+        e->pietras = tagliato ? (uint8_t)(pietras | ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO)
+                              : (uint8_t)((pietras | ZOBRIST_ALTO) & ~ZOBRIST_ALTO_TAGLIATO);
+        e->anni = anni_ora();
+        return true;
+    });
+    if (!vittima) return;
     scrivere(vittima, controllo, tagliato ? ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO : ZOBRIST_ALTO, abisso, 0, valu, 0,
              0);
 }
@@ -199,28 +198,19 @@ void Zobrist_preciso(tipo_posizione* POSIZIONE, uint32_t mossa, int abisso, int 
 
     tipo_zobrist* secchio = zobrist_secchio(Z);
     const uint32_t controllo = zobrist_controllo(Z);
-    tipo_zobrist* vittima = secchio;
-    int peggiore = -1;
-    for (int i = 0; i < 4; i++) {
-        tipo_zobrist* e = secchio + i;
-        if (e->zobrist == controllo && abisso_massimo(e) <= abisso) {
-            scrivere(e, controllo, (uint8_t)PIETRAS, abisso, abisso, valu, valu, mossa);
-            // Later copies of the same position are now stale: empty them
-            // and age them half a cycle so they are replaced early.
-            for (int k = i + 1; k < 4; k++) {
-                tipo_zobrist* d = secchio + k;
-                if (d->zobrist == controllo && d->abisso_alto <= abisso && d->abisso_basso <= abisso) {
-                    scrivere(d, 0, 0, 0, 0, 0, 0, 0);
-                    d->anni = (uint8_t)(anni_ora() ^ 0x80);
-                }
+    tipo_zobrist* vittima = scansione(secchio, controllo, [&](tipo_zobrist* e) {
+        if (abisso_massimo(e) > abisso) return false;
+        scrivere(e, controllo, (uint8_t)PIETRAS, abisso, abisso, valu, valu, mossa);
+        // Later copies of the same position are now stale: empty them
+        // and age them half a cycle so they are replaced early.
+        for (tipo_zobrist* d = e + 1; d < secchio + 4; d++) {
+            if (d->zobrist == controllo && d->abisso_alto <= abisso && d->abisso_basso <= abisso) {
+                scrivere(d, 0, 0, 0, 0, 0, 0, 0);
+                d->anni = (uint8_t)(anni_ora() ^ 0x80);
             }
-            return;
         }
-        const int s = zobrist_punteggio(e->anni, abisso_massimo(e));
-        if (s > peggiore) {
-            peggiore = s;
-            vittima = e;
-        }
-    }
+        return true;
+    });
+    if (!vittima) return;
     scrivere(vittima, controllo, (uint8_t)PIETRAS, abisso, abisso, valu, valu, mossa);
 }

@@ -136,6 +136,21 @@ template <Colore C> inline uint64_t chiave_esclusa(const tipo_posizione* P, uint
     return P->DIN->Zobrist ^ ZOBRIST[L::re][MOSSA_DA(MOSSA)] ^ ZOBRIST[L::re_loro][MOSSA_A(MOSSA)];
 }
 
+// Entry of the cut, all and exclusion nodes, in check or not: bound clamps,
+// the next record's move cleared, draw tests, then the probe of the node's key
+// Z under the rules R. True when `valu` ends the node.
+template <Colore C, Genere G, int R>
+inline bool ingresso_nodo(tipo_posizione* P, int VALU, int abisso, uint32_t MOSSA, uint64_t& Z, uint32_t& mossa_tras,
+                          int& valu) {
+    if (VALU < -29999) return valu = -29999, true;
+    if (VALU > 29999) return valu = 29999, true;
+    (P->DIN + 1)->mossa = 0;
+    if (prove_ingresso(P)) return valu = 0, true;
+    Z = G == ESCLUSO ? chiave_esclusa<C>(P, MOSSA) : P->DIN->Zobrist;
+    mossa_tras = 0;
+    return sonda<C, R>(P, Z, VALU, abisso, mossa_tras, valu);
+}
+
 // ------------------------------------------------------------ split hook
 // Hands the rest of a node's moves to idle threads (parallel search).
 inline bool split_possibile() { return SMP_FREE != 0; }
@@ -175,17 +190,12 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
     constexpr Genere F = figlio_di(G);
     constexpr int R = (G == TAGLIATO ? BASSO_NON_TOTALE : 0) | BASSO_CON_PEZZI | (G == TOTALE ? ALTO_NON_TAGLIATO : 0);
     tipo_posizione* const P = POSIZIONE;
-
-    if (VALU < -29999) return -29999;
-    if (VALU > 29999) return 29999;
     tipo_dinamico* const D = P->DIN;
-    (D + 1)->mossa = 0;
-    if (prove_ingresso(P)) return 0;
 
-    const uint64_t Z = G == ESCLUSO ? chiave_esclusa<C>(P, MOSSA) : D->Zobrist;
-    uint32_t mossa_tras = 0;
+    uint64_t Z;
+    uint32_t mossa_tras;
     int v;
-    if (sonda<C, R>(P, Z, VALU, abisso, mossa_tras, v)) return v;
+    if (ingresso_nodo<C, G, R>(P, VALU, abisso, MOSSA, Z, mossa_tras, v)) return v;
 
     // Null move: the reduction grows with the margin, 8 to 11 half plies.
     if (D->valu >= VALU && (D->pietras & pietras_pezzi<C>)) {
@@ -357,16 +367,10 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
     constexpr int R = (G == TAGLIATO ? BASSO_NON_TOTALE : 0) | (G == TOTALE ? ALTO_NON_TAGLIATO : 0);
     tipo_posizione* const P = POSIZIONE;
 
-    if (VALU < -29999) return -29999;
-    if (VALU > 29999) return 29999;
-    tipo_dinamico* const D = P->DIN;
-    (D + 1)->mossa = 0;
-    if (prove_ingresso(P)) return 0;
-
-    const uint64_t Z = G == ESCLUSO ? chiave_esclusa<C>(P, MOSSA) : D->Zobrist;
-    uint32_t mossa_tras = 0;
+    uint64_t Z;
+    uint32_t mossa_tras;
     int v;
-    if (sonda<C, R>(P, Z, VALU, abisso, mossa_tras, v)) return v;
+    if (ingresso_nodo<C, G, R>(P, VALU, abisso, MOSSA, Z, mossa_tras, v)) return v;
     // A table move the validity check rejects is dropped, and so is castling.
     if (mossa_tras && (arrocco_vero<C>(mossa_tras) || !garantire_colore<C>(P, mossa_tras))) mossa_tras = 0;
 

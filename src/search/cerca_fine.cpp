@@ -2,10 +2,14 @@
 
 #include "search/cerca_comune.h"
 
-// Table probe of the leaf quiescence: any stored bound that decides the null
-// window, whatever its depth.
-static inline bool sonda_fine(uint64_t Z, int32_t VALU, uint32_t& mossa_tras, int32_t& valu) {
-    return zobrist_sonda(Z, 0, mossa_tras, [&](tipo_zobrist* e) {
+// Entry of both leaf routines: bound clamps, draw tests, then the table probe,
+// where any stored bound that decides the null window counts, whatever its
+// depth. True when `valu` ends the node.
+static inline bool ingresso_fine(tipo_posizione* POSIZIONE, int32_t VALU, uint32_t& mossa_tras, int32_t& valu) {
+    if (VALU < -29999) return valu = -29999, true;
+    if (VALU > 29999) return valu = 29999, true;
+    if (prove_ingresso(POSIZIONE)) return valu = 0, true;
+    return zobrist_sonda(POSIZIONE->DIN->Zobrist, 0, mossa_tras, [&](tipo_zobrist* e) {
         const int32_t vb = e->valu_bassa;
         if (e->abisso_basso != 0 && vb >= VALU) {
             valu = vb;
@@ -38,12 +42,9 @@ static int32_t fine(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     using L = Lato<C>;
     tipo_dinamico* const D = POSIZIONE->DIN;
 
-    if (VALU < -29999) return -29999;
-    if (VALU > 29999) return 29999;
-    if (prove_ingresso(POSIZIONE)) return 0;
     uint32_t mossa_tras;
-    int32_t tavola = 0;
-    if (sonda_fine(D->Zobrist, VALU, mossa_tras, tavola)) return tavola;
+    int32_t tavola;
+    if (ingresso_fine(POSIZIONE, VALU, mossa_tras, tavola)) return tavola;
 
     // Stand pat.
     int32_t valu_migliore = D->valu + 5;
@@ -108,12 +109,9 @@ static int32_t fine_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abis
     using L = Lato<C>;
     tipo_dinamico* const D = POSIZIONE->DIN;
 
-    if (VALU < -29999) return -29999;
-    if (VALU > 29999) return 29999;
-    if (prove_ingresso(POSIZIONE)) return 0;
     uint32_t mossa_tras;
-    int32_t tavola = 0;
-    if (sonda_fine(D->Zobrist, VALU, mossa_tras, tavola)) return tavola;
+    int32_t tavola;
+    if (ingresso_fine(POSIZIONE, VALU, mossa_tras, tavola)) return tavola;
 
     // Far below the bound only captures are tried, and the result is a bound
     // from the static score, not a mate.

@@ -24,13 +24,15 @@ static inline bool sonda_pv(uint64_t Z, int32_t BASSO, int32_t ALTO, uint32_t& m
     });
 }
 
-// Entry tests of the family; true when `valu` ends the node.
-static inline bool ingresso_pv(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t ALTO, int32_t& valu) {
+// Entry of both routines of the family: draw tests, window clamps, then the
+// table probe. True when `valu` ends the node.
+static inline bool ingresso_pv(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t ALTO, uint32_t& mossa_tras,
+                               int32_t& valu) {
     valu = 0;
     if (prove_ingresso(POSIZIONE)) return true;
     if (ALTO < -30000) return valu = -30000, true;
     if (BASSO > 30000) return valu = 30000, true;
-    return false;
+    return sonda_pv(POSIZIONE->DIN->Zobrist, BASSO, ALTO, mossa_tras, valu);
 }
 
 // The window and the best value of a node while its moves are searched.
@@ -84,10 +86,9 @@ static int32_t fine_pv(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t ALTO, i
     using L = Lato<C>;
     tipo_dinamico* const D = POSIZIONE->DIN;
 
-    int32_t tavola;
-    if (ingresso_pv(POSIZIONE, BASSO, ALTO, tavola)) return tavola;
     uint32_t mossa_tras;
-    if (sonda_pv(D->Zobrist, BASSO, ALTO, mossa_tras, tavola)) return tavola;
+    int32_t tavola;
+    if (ingresso_pv(POSIZIONE, BASSO, ALTO, mossa_tras, tavola)) return tavola;
 
     // Stand pat.
     const int32_t p = D->valu + 5;
@@ -173,10 +174,9 @@ static int32_t fine_pv_scacco(tipo_posizione* POSIZIONE, int32_t BASSO, int32_t 
     using L = Lato<C>;
     tipo_dinamico* const D = POSIZIONE->DIN;
 
-    int32_t tavola;
-    if (ingresso_pv(POSIZIONE, BASSO, ALTO, tavola)) return tavola;
     uint32_t mossa_tras;
-    if (sonda_pv(D->Zobrist, BASSO, ALTO, mossa_tras, tavola)) return tavola;
+    int32_t tavola;
+    if (ingresso_pv(POSIZIONE, BASSO, ALTO, mossa_tras, tavola)) return tavola;
 
     // Far below the bound only captures are tried, from a bound, not a mate.
     const uint64_t* B = POSIZIONE->bitbordo;

@@ -35,6 +35,15 @@ inline tipo_lista_mossa* evasione_colore(tipo_posizione* POSIZIONE, tipo_lista_m
     if constexpr (C == BIANCO) return evasione_bianco(POSIZIONE, LISTA, cel);
     else return evasione_nero(POSIZIONE, LISTA, cel);
 }
+template <Colore C>
+inline tipo_lista_mossa* ordinaria_colore(tipo_posizione* POSIZIONE, tipo_lista_mossa* LISTA) {
+    if constexpr (C == BIANCO) return ordinaria_bianca(POSIZIONE, LISTA);
+    else return ordinaria_nera(POSIZIONE, LISTA);
+}
+// Per square, where an enemy pawn keeps a pawn of side C from being passed.
+template <Colore C> inline const uint64_t* pedone_libero() {
+    if constexpr (C == BIANCO) return pedone_libero_bianco; else return pedone_libero_nero;
+}
 
 // Bit of tipo_dinamico::pietras set when the side has a knight, bishop, rook or queen.
 template <Colore C>

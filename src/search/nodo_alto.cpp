@@ -8,6 +8,7 @@
 #include "frontend/sorvegliare.h"
 #include "movegen/mossa_gen.h"
 #include "search/Zobrist.h"
+#include "search/cerca_comune.h"
 #include "search/escludo.h"
 #include "search/nodo_superiore.h"
 
@@ -22,40 +23,6 @@ uint8_t FACILE = 0, MOSSA_BATTAGLIA = 0, MOSSA_BRUTTA = 0;
 static constexpr int pezzo_valu[8] = {0, 1, 3, 0, 3, 3, 5, 9};
 
 namespace {
-
-// The colour-dependent calls of the root search of side C.
-template <Colore C>
-struct Radice;
-
-template <>
-struct Radice<BIANCO> {
-    static void fare(tipo_posizione* P, uint32_t m) { fare_bianco(P, m); }
-    static void annullare(tipo_posizione* P, uint32_t m) { annullare_bianco(P, m); }
-    static bool garantire(tipo_posizione* P, uint32_t m) { return garantire_bianco(P, m); }
-    static tipo_lista_mossa* evasione(tipo_posizione* P, tipo_lista_mossa* L) { return evasione_bianco(P, L, ~0ULL); }
-    static tipo_lista_mossa* cattura(tipo_posizione* P, tipo_lista_mossa* L) {
-        return cattura_bianca(P, L, P->bitbordo[occupato_nero]);
-    }
-    static tipo_lista_mossa* ordinaria(tipo_posizione* P, tipo_lista_mossa* L) { return ordinaria_bianca(P, L); }
-    static int escludo(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_bianco(P, v, d, m); }
-    static int escludo_scacco(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_scacco_bianco(P, v, d, m); }
-    static int superiore(tipo_posizione* P, int b, int a, int d) { return nodo_superiore_bianco(P, b, a, d); }
-};
-
-template <>
-struct Radice<NERO> {
-    static void fare(tipo_posizione* P, uint32_t m) { fare_nero(P, m); }
-    static void annullare(tipo_posizione* P, uint32_t m) { annullare_nero(P, m); }
-    static bool garantire(tipo_posizione* P, uint32_t m) { return garantire_nero(P, m); }
-    static tipo_lista_mossa* evasione(tipo_posizione* P, tipo_lista_mossa* L) { return evasione_nero(P, L, ~0ULL); }
-    static tipo_lista_mossa* cattura(tipo_posizione* P, tipo_lista_mossa* L) {
-        return cattura_nera(P, L, P->bitbordo[occupato_bianco]);
-    }
-    static tipo_lista_mossa* ordinaria(tipo_posizione* P, tipo_lista_mossa* L) { return ordinaria_nera(P, L); }
-    static int escludo(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_nero(P, v, d, m); }
-    static int escludo_scacco(tipo_posizione* P, int v, int d, uint32_t m) { return escludo_scacco_nero(P, v, d, m); }
-    static int superiore(tipo_posizione* P, int b, int a, int d) { return nodo_superiore_nero(P, b, a, d); }
-};
 
 template <Colore C>
 bool in_scacco(tipo_posizione* P) {
@@ -76,13 +43,12 @@ void ordina(tipo_lista_mossa* L, int n) {
 template <Colore C>
 void cerca_alto(tipo_posizione* P) {
     using T = Lato<C>;
-    using R = Radice<C>;
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
     const bool scacco = in_scacco<C>(P);
     if (scacco)
-        R::evasione(P, RADICE_LISTA_MOSSA);
+        evasione_colore<C>(P, RADICE_LISTA_MOSSA, ~0ULL);
     else
-        R::ordinaria(P, R::cattura(P, RADICE_LISTA_MOSSA));
+        ordinaria_colore<C>(P, cattura_colore<C>(P, RADICE_LISTA_MOSSA, P->bitbordo[T::occupato_loro]));
 
     // What the table knows of the root: its deepest move, and an exact result.
     uint32_t zob_mossa = 0, precisa_mossa = 0;
@@ -110,13 +76,13 @@ void cerca_alto(tipo_posizione* P) {
     // Quick decision: the stored exact move stands when no other move comes
     // within 50 of it.
     if (precisa_abisso >= abisso_precedente - 6 && precisa_mossa == zob_mossa && precisa_mossa && radice_rapido &&
-        abisso_precedente > 17 && R::garantire(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI) {
+        abisso_precedente > 17 && garantire_colore<C>(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI) {
         radice_rapido = 0;
         radice_valu = valu;
         radice_mossa = precisa_mossa;
         radice_abisso = precisa_abisso;
-        int v = scacco ? R::escludo_scacco(P, valu - 50, abisso_precedente - 6, precisa_mossa)
-                       : R::escludo(P, valu - 50, abisso_precedente - 6, precisa_mossa);
+        int v = scacco ? escludo_scacco_colore<C>(P, valu - 50, abisso_precedente - 6, precisa_mossa)
+                       : escludo_colore<C>(P, valu - 50, abisso_precedente - 6, precisa_mossa);
         if (v < valu - 50) return;
     }
     radice_rapido = 1;
@@ -125,10 +91,10 @@ void cerca_alto(tipo_posizione* P) {
     int n = 0;
     for (tipo_lista_mossa* L = RADICE_LISTA_MOSSA; L->mossa; L++) {
         const uint32_t m = L->mossa & 0x7fff;
-        R::fare(P, m);
+        fare_colore<C>(P, m);
         valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, m);
         const bool legale = (T::attacco_loro(P->DIN) & P->bitbordo[T::re]) == 0;
-        R::annullare(P, m);
+        annullare_colore<C>(P, m);
         if (legale) RADICE_LISTA_MOSSA[n++].mossa = m;
     }
     RADICE_LISTA_MOSSA[n].mossa = 0;
@@ -159,13 +125,13 @@ void cerca_alto(tipo_posizione* P) {
         MOSSA_BRUTTA = 0;
         MOSSA_BATTAGLIA = 0;
         if (abisso <= 12 || radice_valu > 25000 || radice_valu < -25000) {
-            R::superiore(P, -30000, 30000, abisso);
+            nodo_superiore_colore<C>(P, -30000, 30000, abisso);
         } else {
             int A = radice_valu - 8 < -25000 ? -30000 : radice_valu - 8;
             int W = radice_valu + 8 > 25000 ? 30000 : radice_valu + 8;
             int delta = 8;
             for (;;) {
-                const int v = R::superiore(P, A, W, abisso);
+                const int v = nodo_superiore_colore<C>(P, A, W, abisso);
                 if (A < v && v < W) break;
                 if (v <= A) {
                     A -= delta;

@@ -54,10 +54,6 @@ template <Colore C, Genere G> inline int figlio(tipo_posizione* P, int V, int d)
 
 // ------------------------------------------------------------ small helpers
 
-template <Colore C> inline const uint64_t* pedone_libero() {
-    if constexpr (C == BIANCO) return pedone_libero_bianco; else return pedone_libero_nero;
-}
-
 // The own pawn now standing on `a` is passed.
 template <Colore C> inline bool pedone_passato(const tipo_posizione* P, int a) {
     using L = Lato<C>;

@@ -6,40 +6,13 @@
 #include "frontend/cerca.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
+#include "search/cerca_comune.h"
 #include "search/cerca_mezzo.h"
 #include "search/nodo_alto.h"
 #include "search/nodo_pv.h"
 #include "search/nodo_tagliato.h"
 
 namespace {
-
-// The moves of side C at the root and the searches of the opponent's replies.
-template <Colore C>
-struct Superiore;
-
-template <>
-struct Superiore<BIANCO> {
-    static void fare(tipo_posizione* P, uint32_t m) { fare_bianco(P, m); }
-    static void annullare(tipo_posizione* P, uint32_t m) { annullare_bianco(P, m); }
-    static int pv(tipo_posizione* P, int b, int a, int d, int s) { return nodo_pv_nero(P, b, a, d, s); }
-    static int tagliato(tipo_posizione* P, int v, int d) { return nodo_tagliato_nero(P, v, d); }
-    static int tagliato_scacco(tipo_posizione* P, int v, int d) { return nodo_tagliato_scacco_nero(P, v, d); }
-    static int mezzo(tipo_posizione* P, int v, int d) { return cerca_mezzo_nero(P, v, d); }
-    static int mezzo_scacco(tipo_posizione* P, int v, int d) { return cerca_mezzo_scacco_nero(P, v, d); }
-    static const uint64_t* libero() { return pedone_libero_bianco; }
-};
-
-template <>
-struct Superiore<NERO> {
-    static void fare(tipo_posizione* P, uint32_t m) { fare_nero(P, m); }
-    static void annullare(tipo_posizione* P, uint32_t m) { annullare_nero(P, m); }
-    static int pv(tipo_posizione* P, int b, int a, int d, int s) { return nodo_pv_bianco(P, b, a, d, s); }
-    static int tagliato(tipo_posizione* P, int v, int d) { return nodo_tagliato_bianco(P, v, d); }
-    static int tagliato_scacco(tipo_posizione* P, int v, int d) { return nodo_tagliato_scacco_bianco(P, v, d); }
-    static int mezzo(tipo_posizione* P, int v, int d) { return cerca_mezzo_bianco(P, v, d); }
-    static int mezzo_scacco(tipo_posizione* P, int v, int d) { return cerca_mezzo_scacco_bianco(P, v, d); }
-    static const uint64_t* libero() { return pedone_libero_nero; }
-};
 
 // Stable descending order by the high 16 bits, by insertion from the end.
 void ordina_chiavi(tipo_lista_mossa* L, int n) {
@@ -54,7 +27,7 @@ void ordina_chiavi(tipo_lista_mossa* L, int n) {
 template <Colore C>
 int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
     using T = Lato<C>;
-    using S = Superiore<C>;
+    constexpr Colore O = T::loro;
     if (ALTO > 30000) ALTO = 30000;
     if (BASSO < -30000) BASSO = -30000;
     const int basso_orig = BASSO;
@@ -68,7 +41,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
         const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
         const int a = MOSSA_A(m);
         const bool pedone = P->qu[MOSSA_DA(m)] == T::pedone;
-        S::fare(P, m);
+        fare_colore<C>(P, m);
         valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, m);
         const int scacco_mossa = (T::attacco_noi(P->DIN) & P->bitbordo[T::re_loro]) != 0;
 
@@ -76,7 +49,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
         int estensione = 0;
         if (scacco_mossa || P->DIN->cattura || MOSSA_EP(m))
             estensione = 1;
-        else if (pedone && T::traversa_relativa(a) >= T4 && !(S::libero()[a] & P->bitbordo[T::pedone_loro]))
+        else if (pedone && T::traversa_relativa(a) >= T4 && !(pedone_libero<C>()[a] & P->bitbordo[T::pedone_loro]))
             estensione = 1;
         const int d = abisso + estensione - 2;
 
@@ -85,7 +58,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
 
         int t;
         if (abisso <= 2 || valu_migliore == VALU_NESSUNO) {
-            t = -S::pv(P, -ALTO, -BASSO, d, scacco_mossa);
+            t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
         } else {
             // Does the move beat BASSO? In analysis, deep moves first climb a
             // ladder of null-window PV searches; passing all four rungs leads
@@ -94,27 +67,29 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
             if (ANALISI && d > 15) {
                 scala = true;
                 for (int e = d - 12; e <= d && scala; e += 4)
-                    scala = -S::pv(P, -BASSO - 1, -BASSO, e, scacco_mossa) > BASSO;
+                    scala = -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, e, scacco_mossa) > BASSO;
             }
             int prova;
             if (scala)
                 prova = BASSO + 1;
             else if (d <= 7)
-                prova = scacco_mossa ? -S::mezzo_scacco(P, -BASSO, d) : -S::mezzo(P, -BASSO, d);
+                prova = scacco_mossa ? -cerca_mezzo_scacco_colore<O>(P, -BASSO, d)
+                                     : -cerca_mezzo_colore<O>(P, -BASSO, d);
             else
-                prova = scacco_mossa ? -S::tagliato_scacco(P, -BASSO, d) : -S::tagliato(P, -BASSO, d);
+                prova = scacco_mossa ? -nodo_tagliato_scacco_colore<O>(P, -BASSO, d)
+                                     : -nodo_tagliato_colore<O>(P, -BASSO, d);
             t = BASSO;
             if (prova > BASSO) {
                 MOSSA_BATTAGLIA = 1;
                 FACILE = 0;
-                const int v = scala ? BASSO + 1 : -S::pv(P, -BASSO - 1, -BASSO, d, scacco_mossa);
+                const int v = scala ? BASSO + 1 : -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, d, scacco_mossa);
                 if (v > BASSO) {
-                    t = -S::pv(P, -ALTO, -BASSO, d, scacco_mossa);
+                    t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
                     if (t <= BASSO) t = BASSO;
                 }
             }
         }
-        S::annullare(P, m);
+        annullare_colore<C>(P, m);
         if (P->halt) return 0;
 
         RADICE_LISTA_MOSSA[j].mossa |= (uint32_t)((t > BASSO ? t : basso_orig) + 0x8000) << 16;

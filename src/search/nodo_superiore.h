@@ -6,3 +6,9 @@
 // keeps the best move in radice_*, reorders the list; returns the best score.
 int nodo_superiore_bianco(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso);
 int nodo_superiore_nero(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso);
+
+template <Colore C>
+inline int nodo_superiore_colore(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso) {
+    if constexpr (C == BIANCO) return nodo_superiore_bianco(POSIZIONE, BASSO, ALTO, abisso);
+    else return nodo_superiore_nero(POSIZIONE, BASSO, ALTO, abisso);
+}

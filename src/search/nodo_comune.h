@@ -154,6 +154,25 @@ inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, in
     return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r);
 }
 
+// ------------------------------------------------------------ singular move
+// Extension of a cut node's table move m (15 bits) when every other move stays
+// below VALU - abisso: 1, or 2 at a low height; one more when they all stay
+// below VALU - 2 * abisso and one more again at a very low height. 0 when some
+// other move comes near, or when the search stops (the caller tests fermo).
+// SCACCO: the side to move is in check.
+template <Colore C, bool SCACCO>
+inline int singolare(tipo_posizione* P, int VALU, int abisso, uint32_t m) {
+    const int h = abisso - minimo(abisso / 2, 12);
+    int v = SCACCO ? escludo_scacco_colore<C>(P, VALU - abisso, h, m) : escludo_colore<C>(P, VALU - abisso, h, m);
+    if (fermo(P) || v >= VALU - abisso) return 0;
+    int s = 4 * P->height <= abisso ? 2 : 1;
+    v = SCACCO ? escludo_scacco_colore<C>(P, VALU - 2 * abisso, h, m) : escludo_colore<C>(P, VALU - 2 * abisso, h, m);
+    if (fermo(P) || v >= VALU - 2 * abisso) return s;
+    s++;
+    if (8 * P->height <= abisso) s++;
+    return s;
+}
+
 // ------------------------------------------------------------ evasion order
 // Keys the evasion list [L, L + n) and sorts it in descending order,
 // inserting from the end: captures keep the generator's key, quiet moves get
@@ -222,19 +241,8 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
         }
         // Singular move: every other move stays well below the bound.
         if (abisso > 15 && mossa_tras && garantire_colore<C>(P, mossa_tras)) {
-            const int h = abisso - minimo(abisso / 2, 12);
-            const uint32_t m = mossa_tras & 0x7fff;
-            v = escludo_colore<C>(P, VALU - abisso, h, m);
+            SINGOLARE = singolare<C, false>(P, VALU, abisso, mossa_tras & 0x7fff);
             if (fermo(P)) return 0;
-            if (v < VALU - abisso) {
-                SINGOLARE = 4 * P->height <= abisso ? 2 : 1;
-                v = escludo_colore<C>(P, VALU - 2 * abisso, h, m);
-                if (fermo(P)) return 0;
-                if (v < VALU - 2 * abisso) {
-                    SINGOLARE++;
-                    if (8 * P->height <= abisso) SINGOLARE++;
-                }
-            }
         }
     }
 
@@ -376,19 +384,8 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
     int SINGOLARE = 0;
     if constexpr (G == TAGLIATO) {
         if (abisso > 15 && mossa_tras) {
-            const int h = abisso - minimo(abisso / 2, 12);
-            const uint32_t m = mossa_tras & 0x7fff;
-            v = escludo_scacco_colore<C>(P, VALU - abisso, h, m);
+            SINGOLARE = singolare<C, true>(P, VALU, abisso, mossa_tras & 0x7fff);
             if (fermo(P)) return 0;
-            if (v < VALU - abisso) {
-                SINGOLARE = 4 * P->height <= abisso ? 2 : 1;
-                v = escludo_scacco_colore<C>(P, VALU - 2 * abisso, h, m);
-                if (fermo(P)) return 0;
-                if (v < VALU - 2 * abisso) {
-                    SINGOLARE++;
-                    if (8 * P->height <= abisso) SINGOLARE++;
-                }
-            }
         }
     }
 

@@ -69,6 +69,29 @@ inline bool prove_ingresso(const tipo_posizione* POSIZIONE) {
     return fermo(POSIZIONE) || POSIZIONE->DIN->mossa50 > 99 || ripetizione(POSIZIONE);
 }
 
+// ---------------------------------------------------------------- table probe
+
+// Table probe of the leaf quiescence and of the in-check shallow search: a
+// stored bound at least `abisso` deep that decides the null window at VALU.
+// Their depth may have run out, so an empty bound (depth 0) never counts.
+inline bool sonda_nulla(uint64_t Z, int32_t VALU, int abisso, uint32_t& mossa_tras, int32_t& valu) {
+    return zobrist_sonda(Z, 0, mossa_tras, [&](tipo_zobrist* e) {
+        const int basso = e->abisso_basso;
+        const int32_t vb = e->valu_bassa;
+        if (basso != 0 && basso >= abisso && vb >= VALU) {
+            valu = vb;
+            return true;
+        }
+        const int alto = e->abisso_alto;
+        const int32_t va = e->valu_alta;
+        if (alto != 0 && alto >= abisso && va < VALU) {
+            valu = va;
+            return true;
+        }
+        return false;
+    });
+}
+
 // ---------------------------------------------------------------- null move
 
 inline void mossa_nulla_fare(tipo_posizione* POSIZIONE) {

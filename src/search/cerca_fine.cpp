@@ -2,26 +2,14 @@
 
 #include "search/cerca_comune.h"
 
-// Entry of both leaf routines: bound clamps, draw tests, then the table probe,
-// where any stored bound that decides the null window counts, whatever its
-// depth. True when `valu` ends the node.
+// Entry of both leaf routines: bound clamps, draw tests, then the table probe
+// at depth 0 (any stored bound that decides the null window counts). True
+// when `valu` ends the node.
 static inline bool ingresso_fine(tipo_posizione* POSIZIONE, int32_t VALU, uint32_t& mossa_tras, int32_t& valu) {
     if (VALU < -29999) return valu = -29999, true;
     if (VALU > 29999) return valu = 29999, true;
     if (prove_ingresso(POSIZIONE)) return valu = 0, true;
-    return zobrist_sonda(POSIZIONE->DIN->Zobrist, 0, mossa_tras, [&](tipo_zobrist* e) {
-        const int32_t vb = e->valu_bassa;
-        if (e->abisso_basso != 0 && vb >= VALU) {
-            valu = vb;
-            return true;
-        }
-        const int32_t va = e->valu_alta;
-        if (e->abisso_alto != 0 && va < VALU) {
-            valu = va;
-            return true;
-        }
-        return false;
-    });
+    return sonda_nulla(POSIZIONE->DIN->Zobrist, VALU, 0, mossa_tras, valu);
 }
 
 // Makes a move, searches it with the leaf quiescence of the other side and

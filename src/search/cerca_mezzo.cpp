@@ -157,22 +157,7 @@ static int32_t mezzo_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abi
 
     uint32_t mossa_tras;
     int32_t tavola = 0;
-    if (zobrist_sonda(D->Zobrist, 0, mossa_tras, [&](tipo_zobrist* e) {
-            const int basso = e->abisso_basso;
-            const int32_t vb = e->valu_bassa;
-            if (basso != 0 && basso >= abisso && vb >= VALU) {
-                tavola = vb;
-                return true;
-            }
-            const int alto = e->abisso_alto;
-            const int32_t va = e->valu_alta;
-            if (alto != 0 && alto >= abisso && va < VALU) {
-                tavola = va;
-                return true;
-            }
-            return false;
-        }))
-        return tavola;
+    if (sonda_nulla(D->Zobrist, VALU, abisso, mossa_tras, tavola)) return tavola;
     // The validity check lets castling through, which is never an evasion.
     if (mossa_tras && (MOSSA_ARROCCO(mossa_tras) || !garantire_colore<C>(POSIZIONE, mossa_tras))) mossa_tras = 0;
 

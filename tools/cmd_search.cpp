@@ -10,25 +10,12 @@
 
 #include "board/posizione.h"
 #include "eval/valu.h"
+#include "fen_righe.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
 #include "search/nodo_pv.h"
 #include "tool.h"
-
-// legge_fen needs all six fields; missing counters read as "0 1".
-static std::string sei_campi(const char* fen) {
-    std::string testo = fen;
-    int campi = 0;
-    bool dentro = false;
-    for (char c : testo) {
-        if (c != ' ' && c != '\t' && !dentro) campi++;
-        dentro = c != ' ' && c != '\t';
-    }
-    if (campi == 4) testo += " 0 1";
-    if (campi == 5) testo += " 1";
-    return testo;
-}
 
 // Makes the current position the search root, as the search driver does.
 static void radice(tipo_posizione* P) {

@@ -9,6 +9,21 @@
 #include "board/posizione.h"
 #include "motore.h"
 
+// legge_fen needs all six fields; missing counters (EPD lines, hand-typed
+// FENs) read as "0 1".
+inline std::string sei_campi(const std::string& fen) {
+    std::string testo = fen;
+    int campi = 0;
+    bool dentro = false;
+    for (char c : testo) {
+        if (c != ' ' && c != '\t' && !dentro) campi++;
+        dentro = c != ' ' && c != '\t';
+    }
+    if (campi == 4) testo += " 0 1";
+    if (campi == 5) testo += " 1";
+    return testo;
+}
+
 // Sets up each FEN in a position record of its own and calls fn(P, fen).
 template <typename F>
 int per_ogni_fen(int argc, char** argv, F fn) {
@@ -17,17 +32,7 @@ int per_ogni_fen(int argc, char** argv, F fn) {
     auto una = [&](const std::string& fen) {
         memset((void*)&P, 0, sizeof P);
         P.din_iniz = P.DIN = din;
-        // legge_fen needs all six fields; missing counters read as "0 1".
-        std::string testo = fen;
-        int campi = 0;
-        bool dentro = false;
-        for (char c : testo) {
-            if (c != ' ' && c != '\t' && !dentro) campi++;
-            dentro = c != ' ' && c != '\t';
-        }
-        if (campi == 4) testo += " 0 1";
-        if (campi == 5) testo += " 1";
-        legge_fen(&P, testo.c_str());
+        legge_fen(&P, sei_campi(fen).c_str());
         fn(&P, fen.c_str());
     };
     if (argc > 1) {

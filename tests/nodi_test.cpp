@@ -3,7 +3,6 @@
 // searches leave behind.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "board/mossa_garantire.h"
 #include "board/posizione.h"
 #include "eval/valu.h"
+#include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
@@ -40,14 +40,8 @@ void posa(const std::string& fen, int altezza = 0) {
     partita_nuova(P, true);
     posizionale_inizializzazione(P, ("fen " + fen).c_str());
     ASSERT_TRUE(bordo_legittimo) << fen;
-    P->mucchio_altezzo = (uint64_t)-1;
-    for (tipo_dinamico* d = P->din_iniz; d <= P->DIN; d++) P->MUCCHIO[++P->mucchio_altezzo] = d->Zobrist;
-    P->din_iniz[1] = *P->DIN;
-    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
-    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
-    P->DIN = P->din_iniz + 1;
+    radice_prepara(P);
     P->height = (uint8_t)altezza;
-    P->nodes = 0;
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
 }
 

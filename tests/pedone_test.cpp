@@ -12,6 +12,7 @@
 #include "eval/valore.h"
 #include "motore.h"
 #include "processo.h"
+#include "valu_aiuto.h"
 
 namespace {
 
@@ -157,15 +158,6 @@ std::string gemello(const std::string& fen) {
 
 TEST(Pedone, GemelloDiUnaFen) {
     EXPECT_EQ(gemello("r3k2r/1pp5/8/3Pp3/8/8/8/R3K3 w Qkq e6 0 1"), "r3k3/8/8/8/3pP3/8/1PP5/R3K2R b KQq e3 0 1");
-}
-
-uint8_t pietras_speculari(uint8_t p) {
-    uint8_t q = p & (PIETRAS_CLASSE | PIETRAS_ALFIERE_CAVALLO);
-    if (p & PIETRAS_BIANCO) q |= PIETRAS_NERO;
-    if (p & PIETRAS_NERO) q |= PIETRAS_BIANCO;
-    if (p & PIETRAS_BIANCO_MINORE) q |= PIETRAS_NERO_MINORE;
-    if (p & PIETRAS_NERO_MINORE) q |= PIETRAS_BIANCO_MINORE;
-    return q;
 }
 
 // The one colour asymmetry of the material table: a side with two knights

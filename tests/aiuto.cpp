@@ -50,21 +50,7 @@ std::vector<uint32_t> voci(const tipo_lista_mossa* lista) {
     return v;
 }
 
-std::vector<uint32_t> mosse_legali(tipo_posizione* P) {
-    tipo_lista_mossa lista[PERFT_LISTA];
-    mobilita(P);
-    perft_genera(P, lista);
-    std::vector<uint32_t> v;
-    for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
-        const uint32_t m = l->mossa & 0xffff;
-        fare(P, m);
-        mobilita(P);
-        if (!(P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco)) v.push_back(m);
-        annullare(P, m);
-    }
-    mobilita(P);
-    return v;
-}
+std::vector<uint32_t> mosse_legali(tipo_posizione* P) { return perft_legali(P); }
 
 uint32_t mossa_da_testo(tipo_posizione* P, const std::string& t) {
     for (uint32_t m : mosse_legali(P))

@@ -73,21 +73,7 @@ std::string testo_mossa(uint32_t m) {
     return mossa_notazione(m, M);
 }
 
-std::vector<uint32_t> legali() {
-    tipo_lista_mossa lista[PERFT_LISTA];
-    mobilita(G);
-    perft_genera(G, lista);
-    std::vector<uint32_t> v;
-    for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
-        const uint32_t m = l->mossa & 0xffff;
-        fare(G, m);
-        mobilita(G);
-        if (!(G->bianco_en_mossa ? G->DIN->nero_re_scacco : G->DIN->bianco_re_scacco)) v.push_back(m);
-        annullare(G, m);
-    }
-    mobilita(G);
-    return v;
-}
+std::vector<uint32_t> legali() { return perft_legali(G); }
 
 void gioca(uint32_t m) {
     fare(G, m);

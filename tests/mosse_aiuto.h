@@ -93,6 +93,7 @@ inline std::string specchio_fen(const std::string& fen) {
 }
 
 inline std::string specchio_mossa(std::string s) {
+    if (s.size() < 4) return s;
     s[1] = (char)('1' + '8' - s[1]);
     s[3] = (char)('1' + '8' - s[3]);
     return s;

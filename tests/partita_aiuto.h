@@ -84,17 +84,7 @@ inline std::vector<std::string> dopo_banner(const std::string& out) {
 }
 
 // Words of a line split at blanks.
-inline std::vector<std::string> parole(const std::string& r) {
-    std::vector<std::string> v;
-    size_t i = 0;
-    while (i < r.size()) {
-        size_t j = r.find(' ', i);
-        if (j == std::string::npos) j = r.size();
-        v.push_back(r.substr(i, j - i));
-        i = j + 1;
-    }
-    return v;
-}
+inline std::vector<std::string> parole(const std::string& r) { return dividi(r, ' '); }
 
 inline bool numero(const std::string& w, bool segno = false) {
     size_t i = segno && !w.empty() && w[0] == '-' ? 1 : 0;

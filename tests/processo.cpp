@@ -92,14 +92,16 @@ Esito esegui(const std::string& programma, const std::vector<std::string>& args,
     return e;
 }
 
-std::vector<std::string> righe(const std::string& s) {
+std::vector<std::string> dividi(const std::string& s, char sep) {
     std::vector<std::string> v;
     size_t i = 0;
     while (i < s.size()) {
-        size_t j = s.find('\n', i);
+        size_t j = s.find(sep, i);
         if (j == std::string::npos) j = s.size();
         v.push_back(s.substr(i, j - i));
         i = j + 1;
     }
     return v;
 }
+
+std::vector<std::string> righe(const std::string& s) { return dividi(s, '\n'); }

@@ -30,6 +30,9 @@ inline Esito motore(const std::string& input, double secondi = 60) {
 // Monotonic clock, in seconds.
 double adesso_secondi();
 
+// The pieces of s between the separators; one at the very end starts no
+// empty piece.
+std::vector<std::string> dividi(const std::string& s, char sep);
 // Lines of a text, without their line feeds.
 std::vector<std::string> righe(const std::string& s);
 

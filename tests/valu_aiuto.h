@@ -32,6 +32,12 @@ inline tipo_posizione* posizione(const std::string& fen) {
     return P;
 }
 
+// White's view of the evaluation of `fen`.
+inline int bianco(const char* fen) {
+    tipo_posizione* P = posizione(fen);
+    return P->bianco_en_mossa ? P->DIN->valu : -P->DIN->valu;
+}
+
 // The pawn record of the current position.
 inline tipo_pedone_valu pedoni(tipo_posizione* P) {
     tipo_pedone_valu PV;

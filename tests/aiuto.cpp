@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "../tools/fen_righe.h"
 #include "../tools/perft.h"
 #include "board/posizione.h"
 #include "frontend/ingresso.h"
@@ -36,34 +37,7 @@ Posizione nuova_posizione() { return Posizione(); }
 
 void imposta(tipo_posizione* P, const std::string& fen) { legge_fen(P, fen.c_str()); }
 
-std::string fen_di(const tipo_posizione* P) {
-    static const char lettere[] = " PNKBBRQ pnkbbrq";
-    std::string f;
-    for (int r = 7; r >= 0; r--) {
-        int vuoti = 0;
-        for (int c = 0; c < 8; c++) {
-            int p = P->qu[QUADRETTO(c, r)];
-            if (!p) { vuoti++; continue; }
-            if (vuoti) f += char('0' + vuoti), vuoti = 0;
-            f += lettere[p];
-        }
-        if (vuoti) f += char('0' + vuoti);
-        if (r) f += '/';
-    }
-    f += P->bianco_en_mossa ? " w " : " b ";
-    const int oo = P->DIN->arrocco;
-    std::string a;
-    if (oo & 1) a += 'K';
-    if (oo & 2) a += 'Q';
-    if (oo & 4) a += 'k';
-    if (oo & 8) a += 'q';
-    f += a.empty() ? "-" : a;
-    f += ' ';
-    if (int e = P->DIN->en_passant) f += char('a' + COLONNA(e)), f += char('1' + TRAVERSA(e));
-    else f += '-';
-    f += " " + std::to_string(P->DIN->mossa50) + " 1";
-    return f;
-}
+std::string fen_di(const tipo_posizione* P) { return fen_testo(P, P->DIN->en_passant, 1); }
 
 std::string testo(uint32_t mossa) {
     char M[8];
@@ -76,21 +50,7 @@ std::vector<uint32_t> voci(const tipo_lista_mossa* lista) {
     return v;
 }
 
-std::vector<uint32_t> mosse_legali(tipo_posizione* P) {
-    tipo_lista_mossa lista[PERFT_LISTA];
-    mobilita(P);
-    perft_genera(P, lista);
-    std::vector<uint32_t> v;
-    for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
-        const uint32_t m = l->mossa & 0xffff;
-        fare(P, m);
-        mobilita(P);
-        if (!(P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco)) v.push_back(m);
-        annullare(P, m);
-    }
-    mobilita(P);
-    return v;
-}
+std::vector<uint32_t> mosse_legali(tipo_posizione* P) { return perft_legali(P); }
 
 uint32_t mossa_da_testo(tipo_posizione* P, const std::string& t) {
     for (uint32_t m : mosse_legali(P))

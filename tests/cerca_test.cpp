@@ -97,16 +97,6 @@ TEST(Rapporto, VariationFromTheTablesEndsAtARepetition) {
 
 // ---------------------------------------------------------------- driver, in process
 
-std::string cerca_qui(const std::string& pos, const char* go) {
-    posizione(pos);
-    static char riga[256];
-    snprintf(riga, sizeof riga, "%s", go);
-    cerca_inizializzazione(&ROOT_POSIZIONE0, riga);
-    testing::internal::CaptureStdout();
-    cerca(&ROOT_POSIZIONE0);
-    return testing::internal::GetCapturedStdout();
-}
-
 TEST(Guida, RepetitionStackInAnalysisCountsOnlyRepeatedPositions) {
     // Start, Nf3, Nf6, Ng1, Ng8 (the start again), Nf3 (the current position).
     const std::string partita = "startpos moves g1f3 g8f6 f3g1 f6g8 g1f3";

@@ -3,42 +3,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-double adesso_secondi() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
-
 Dialogo::Dialogo(const std::string& programma, const std::vector<std::string>& args) {
-    int a[2], b[2], c[2];
-    if (pipe(a) || pipe(b) || pipe(c)) return;
-    signal(SIGPIPE, SIG_IGN);
-    pid = fork();
-    if (pid == 0) {
-        dup2(a[0], 0);
-        dup2(b[1], 1);
-        dup2(c[1], 2);
-        close(a[0]); close(a[1]); close(b[0]); close(b[1]); close(c[0]); close(c[1]);
-        std::vector<char*> av;
-        av.push_back(const_cast<char*>(programma.c_str()));
-        for (auto& s : args) av.push_back(const_cast<char*>(s.c_str()));
-        av.push_back(nullptr);
-        execv(programma.c_str(), av.data());
-        _exit(127);
-    }
-    close(a[0]);
-    close(b[1]);
-    close(c[1]);
-    in = a[1];
-    out = b[0];
-    errfd = c[0];
+    int fd[3];
+    if (!avvia_figlio(programma, args, &pid, fd)) return;
+    in = fd[0];
+    out = fd[1];
+    errfd = fd[2];
 }
 
 // Reads what standard error has, without waiting.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "processo.h"
+
 struct Dialogo {
     pid_t pid = -1;
     int in = -1, out = -1, errfd = -1;
@@ -23,6 +25,5 @@ struct Dialogo {
     int fine(double secondi);
 };
 
-double adesso_secondi();
 // Resident memory of a process in kB (VmRSS of /proc/<pid>/status), -1 if unknown.
 long memoria_residente_kb(pid_t pid);

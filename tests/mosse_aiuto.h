@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../tools/fen_righe.h"
 #include "board/posizione.h"
 #include "eval/mobilita.h"
 #include "frontend/ingresso.h"
@@ -92,42 +93,13 @@ inline std::string specchio_fen(const std::string& fen) {
 }
 
 inline std::string specchio_mossa(std::string s) {
+    if (s.size() < 4) return s;
     s[1] = (char)('1' + '8' - s[1]);
     s[3] = (char)('1' + '8' - s[3]);
     return s;
 }
 
 // FEN text of a position (full-move number 1).
-inline std::string fen_di(const tipo_posizione* P) {
-    static const char pezzi[] = "?PNKBBRQ?pnkbbrq";
-    std::string s;
-    for (int r = 7; r >= 0; r--) {
-        int vuoti = 0;
-        for (int f = 0; f < 8; f++) {
-            const int c = P->qu[8 * r + f];
-            if (!c) {
-                vuoti++;
-                continue;
-            }
-            if (vuoti) s += (char)('0' + vuoti);
-            vuoti = 0;
-            s += pezzi[c];
-        }
-        if (vuoti) s += (char)('0' + vuoti);
-        if (r) s += '/';
-    }
-    s += P->bianco_en_mossa ? " w " : " b ";
-    const int oo = P->DIN->arrocco;
-    std::string o;
-    if (oo & 1) o += 'K';
-    if (oo & 2) o += 'Q';
-    if (oo & 4) o += 'k';
-    if (oo & 8) o += 'q';
-    s += o.empty() ? "-" : o;
-    const int ep = P->DIN->en_passant;
-    s += ep ? std::string(" ") + (char)('a' + (ep & 7)) + (char)('1' + (ep >> 3)) : std::string(" -");
-    s += " " + std::to_string(P->DIN->mossa50) + " 1";
-    return s;
-}
+inline std::string fen_di(const tipo_posizione* P) { return fen_testo(P, P->DIN->en_passant, 1); }
 
 }  // namespace mosse_aiuto

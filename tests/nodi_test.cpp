@@ -3,7 +3,6 @@
 // searches leave behind.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,10 +11,12 @@
 #include "board/mossa_garantire.h"
 #include "board/posizione.h"
 #include "eval/valu.h"
+#include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "movegen/mossa_gen.h"
+#include "mosse_aiuto.h"
 #include "processo.h"
 #include "search/Zobrist.h"
 #include "search/cerca_fine_pv.h"
@@ -40,14 +41,8 @@ void posa(const std::string& fen, int altezza = 0) {
     partita_nuova(P, true);
     posizionale_inizializzazione(P, ("fen " + fen).c_str());
     ASSERT_TRUE(bordo_legittimo) << fen;
-    P->mucchio_altezzo = (uint64_t)-1;
-    for (tipo_dinamico* d = P->din_iniz; d <= P->DIN; d++) P->MUCCHIO[++P->mucchio_altezzo] = d->Zobrist;
-    P->din_iniz[1] = *P->DIN;
-    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
-    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
-    P->DIN = P->din_iniz + 1;
+    radice_prepara(P);
     P->height = (uint8_t)altezza;
-    P->nodes = 0;
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
 }
 
@@ -138,55 +133,9 @@ std::vector<uint32_t> legali() {
     return r;
 }
 
-// The same position with the colours exchanged and the board flipped.
-std::string specchio(const std::string& fen) {
-    std::vector<std::string> campi;
-    size_t i = 0;
-    while (i < fen.size()) {
-        size_t j = fen.find(' ', i);
-        if (j == std::string::npos) j = fen.size();
-        campi.push_back(fen.substr(i, j - i));
-        i = j + 1;
-    }
-    std::vector<std::string> righe;
-    i = 0;
-    const std::string& b = campi[0];
-    while (i <= b.size()) {
-        size_t j = b.find('/', i);
-        if (j == std::string::npos) j = b.size();
-        righe.push_back(b.substr(i, j - i));
-        i = j + 1;
-    }
-    auto scambia = [](std::string s) {
-        for (char& c : s) c = isupper((unsigned char)c) ? (char)tolower(c) : (char)toupper(c);
-        return s;
-    };
-    std::string r;
-    for (size_t k = righe.size(); k-- > 0;) r += scambia(righe[k]) + (k ? "/" : "");
-    r += campi[1] == "w" ? " b" : " w";
-    std::string arr = campi.size() > 2 ? campi[2] : "-";
-    if (arr != "-") {
-        std::string n;
-        for (char c : std::string("KQkq"))
-            if (arr.find(isupper((unsigned char)c) ? (char)tolower(c) : (char)toupper(c)) != std::string::npos) n += c;
-        arr = n;
-    }
-    r += " " + arr;
-    std::string ep = campi.size() > 3 ? campi[3] : "-";
-    if (ep != "-") ep[1] = (char)('1' + '8' - ep[1]);
-    r += " " + ep;
-    for (size_t k = 4; k < campi.size(); k++) r += " " + campi[k];
-    return r;
-}
-
-std::string specchio_mossa(const std::string& m) {
-    std::string r = m;
-    if (r.size() >= 4) {
-        r[1] = (char)('1' + '8' - r[1]);
-        r[3] = (char)('1' + '8' - r[3]);
-    }
-    return r;
-}
+// The same position, and move, with the colours exchanged and the board flipped.
+using mosse_aiuto::specchio_fen;
+using mosse_aiuto::specchio_mossa;
 
 std::string testo(uint32_t m) {
     char t[8];
@@ -194,7 +143,7 @@ std::string testo(uint32_t m) {
 }
 
 // Each fixture once as given and once mirrored.
-std::vector<std::string> due_lati(const std::string& fen) { return {fen, specchio(fen)}; }
+std::vector<std::string> due_lati(const std::string& fen) { return {fen, specchio_fen(fen)}; }
 
 }  // namespace
 
@@ -328,7 +277,7 @@ TEST(NodoSingolare, TableMoveDepthByExtension) {
     };
     for (auto c : casi)
         for (int lato = 0; lato < 2; lato++) {
-            const std::string fen = lato ? specchio(c.fen) : c.fen;
+            const std::string fen = lato ? specchio_fen(c.fen) : c.fen;
             const std::string mt = lato ? specchio_mossa(c.m) : c.m;
             posa(fen, c.altezza);
             const uint32_t m = mossa(mt.c_str());
@@ -418,7 +367,7 @@ TEST(Escludo, OnlyLegalMoveExcluded) {
     };
     for (auto c : casi)
         for (int lato = 0; lato < 2; lato++) {
-            const std::string fen = lato ? specchio(c.fen) : c.fen;
+            const std::string fen = lato ? specchio_fen(c.fen) : c.fen;
             const std::string mt = lato ? specchio_mossa(c.m) : c.m;
             posa(fen, c.altezza);
             ASSERT_EQ(legali().size(), 1u) << fen;
@@ -562,7 +511,7 @@ TEST(NodoPv, SingleEvasionSearchedAtFullDepth) {
     };
     for (auto c : casi)
         for (int lato = 0; lato < 2; lato++) {
-            const std::string fen = lato ? specchio(c.fen) : c.fen;
+            const std::string fen = lato ? specchio_fen(c.fen) : c.fen;
             const std::string mt = lato ? specchio_mossa(c.m) : c.m;
             posa(fen);
             ASSERT_TRUE(sca());
@@ -611,7 +560,7 @@ TEST(NodoScacco, CastlingTableMoveIsNeverPlayed) {
     for (int lato = 0; lato < 2; lato++)
         for (const char* arrocco : {"e1g1", "e1c1"})
             for (auto c : casi) {
-                const std::string f = lato ? specchio(fen) : fen;
+                const std::string f = lato ? specchio_fen(fen) : fen;
                 auto m = [&](const char* t) { return mossa((lato ? specchio_mossa(t) : std::string(t)).c_str()); };
                 const uint32_t escl = m("e1d2");  // the exclusion search leaves out a real evasion
                 // Deep enough that the PV node keeps it as its table move, too
@@ -651,7 +600,7 @@ TEST(NodoScacco, CastlingCodeOnAnOrdinaryKingMoveIsPlayed) {
     const std::string fen = "1k2r3/8/8/8/8/8/8/R3K2R w KQ - 0 1";
     for (int lato = 0; lato < 2; lato++)
         for (Nodo n : {TAGLIATO, TOTALE}) {
-            const std::string f = lato ? specchio(fen) : fen;
+            const std::string f = lato ? specchio_fen(fen) : fen;
             posa(f);
             ASSERT_TRUE(sca());
             const uint32_t m = mossa(lato ? "e8f8" : "e1f1") | flag_arrocco;
@@ -701,7 +650,7 @@ TEST(StrumentoSearch, ChessSanity) {
         {"4k3/pp6/8/3q4/4P3/8/PP6/R3K3 w - - 0 1", 0x7fffffff, "e4d5"},  // hanging queen
     };
     std::string fens;
-    for (auto c : casi) fens += std::string(c.fen) + "\n" + specchio(c.fen) + "\n";
+    for (auto c : casi) fens += std::string(c.fen) + "\n" + specchio_fen(c.fen) + "\n";
     const std::vector<Risultato> r = strumento(fens, 16);
     ASSERT_EQ(r.size(), 2 * (sizeof casi / sizeof casi[0]));
     for (size_t i = 0; i < r.size(); i++) {

@@ -12,17 +12,6 @@
 
 namespace {
 
-// Runs a whole search in the test process; its output is returned.
-std::string cerca_qui(const std::string& pos, const char* go) {
-    posizione(pos);
-    static char riga[256];
-    snprintf(riga, sizeof riga, "%s", go);
-    cerca_inizializzazione(&ROOT_POSIZIONE0, riga);
-    testing::internal::CaptureStdout();
-    cerca(&ROOT_POSIZIONE0);
-    return testing::internal::GetCapturedStdout();
-}
-
 uint32_t mossa(int da, int a) { return (uint32_t)(da << 6 | a); }
 
 std::vector<uint32_t> lista() {

@@ -1,6 +1,6 @@
 // Helpers for the tests of whole searches: the engine library set up in the
-// test process (to list legal moves with the engine's own generators) and
-// checks of the lines a search prints.
+// test process (to list legal moves with the engine's own generators, or to
+// run a search there) and checks of the lines a search prints.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -13,7 +13,9 @@
 #include "board/mossa_fare.h"
 #include "board/posizione.h"
 #include "eval/mobilita.h"
+#include "frontend/cerca.h"
 #include "frontend/ingresso.h"
+#include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "movegen/mossa_gen.h"
 #include "processo.h"
@@ -31,6 +33,18 @@ inline void posizione(const std::string& arg) {
     static char buf[65536];
     snprintf(buf, sizeof buf, "%s", arg.c_str());
     posizionale_inizializzazione(&ROOT_POSIZIONE0, buf);
+}
+
+// Runs the search of a "go" line on the position of `pos` in the test
+// process; returns what it prints.
+inline std::string cerca_qui(const std::string& pos, const char* go) {
+    posizione(pos);
+    static char riga[256];
+    snprintf(riga, sizeof riga, "%s", go);
+    cerca_inizializzazione(&ROOT_POSIZIONE0, riga);
+    testing::internal::CaptureStdout();
+    cerca(&ROOT_POSIZIONE0);
+    return testing::internal::GetCapturedStdout();
 }
 
 // Legal moves of ROOT_POSIZIONE0, in UCI text, by the engine's generators.
@@ -70,17 +84,7 @@ inline std::vector<std::string> dopo_banner(const std::string& out) {
 }
 
 // Words of a line split at blanks.
-inline std::vector<std::string> parole(const std::string& r) {
-    std::vector<std::string> v;
-    size_t i = 0;
-    while (i < r.size()) {
-        size_t j = r.find(' ', i);
-        if (j == std::string::npos) j = r.size();
-        v.push_back(r.substr(i, j - i));
-        i = j + 1;
-    }
-    return v;
-}
+inline std::vector<std::string> parole(const std::string& r) { return dividi(r, ' '); }
 
 inline bool numero(const std::string& w, bool segno = false) {
     size_t i = segno && !w.empty() && w[0] == '-' ? 1 : 0;

@@ -12,16 +12,6 @@
 
 namespace {
 
-std::string cerca_qui(const std::string& pos, const char* go) {
-    posizione(pos);
-    static char riga[256];
-    snprintf(riga, sizeof riga, "%s", go);
-    cerca_inizializzazione(&ROOT_POSIZIONE0, riga);
-    testing::internal::CaptureStdout();
-    cerca(&ROOT_POSIZIONE0);
-    return testing::internal::GetCapturedStdout();
-}
-
 TEST(Guida, FinalLinesAfterASearch) {
     std::string out = cerca_qui("startpos", "go depth 3");
     auto v = righe(out);

@@ -1,8 +1,6 @@
 // Pawn structure records, and colour symmetry of the pawn and material terms.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "aiuto.h"
@@ -11,7 +9,9 @@
 #include "eval/pedone_valu.h"
 #include "eval/valore.h"
 #include "motore.h"
+#include "mosse_aiuto.h"
 #include "processo.h"
+#include "valu_aiuto.h"
 
 namespace {
 
@@ -121,51 +121,11 @@ TEST(Pedone, PericoloConArrocco) {
 }
 
 // ---------------------------------------------------------------- symmetry
-// The FEN of the colour-flipped twin: ranks in reverse order, piece colours
-// and side to move exchanged, castling rights and en passant square mirrored.
-std::string gemello(const std::string& fen) {
-    std::string campi[6];
-    size_t i = 0;
-    for (int k = 0; k < 6; k++) {
-        size_t j = fen.find(' ', i);
-        campi[k] = fen.substr(i, j - i);
-        i = j == std::string::npos ? j : j + 1;
-    }
-    std::vector<std::string> traverse;
-    size_t a = 0;
-    for (;;) {
-        size_t b = campi[0].find('/', a);
-        traverse.push_back(campi[0].substr(a, b - a));
-        if (b == std::string::npos) break;
-        a = b + 1;
-    }
-    std::reverse(traverse.begin(), traverse.end());
-    std::string pezzi;
-    for (size_t k = 0; k < traverse.size(); k++) {
-        for (char c : traverse[k]) pezzi += isupper((unsigned char)c) ? (char)tolower(c) : (char)toupper(c);
-        if (k + 1 < traverse.size()) pezzi += '/';
-    }
-    std::string arrocco;
-    for (char c : std::string("KQkq"))
-        if (campi[2].find(isupper((unsigned char)c) ? (char)tolower(c) : (char)toupper(c)) != std::string::npos)
-            arrocco += c;
-    if (arrocco.empty()) arrocco = "-";
-    std::string ep = campi[3];
-    if (ep != "-") ep[1] = (char)('1' + '8' - ep[1]);
-    return pezzi + (campi[1] == "w" ? " b " : " w ") + arrocco + " " + ep + " " + campi[4] + " " + campi[5];
-}
+// The colour-flipped twin of a FEN.
+using mosse_aiuto::specchio_fen;
 
 TEST(Pedone, GemelloDiUnaFen) {
-    EXPECT_EQ(gemello("r3k2r/1pp5/8/3Pp3/8/8/8/R3K3 w Qkq e6 0 1"), "r3k3/8/8/8/3pP3/8/1PP5/R3K2R b KQq e3 0 1");
-}
-
-uint8_t pietras_speculari(uint8_t p) {
-    uint8_t q = p & (PIETRAS_CLASSE | PIETRAS_ALFIERE_CAVALLO);
-    if (p & PIETRAS_BIANCO) q |= PIETRAS_NERO;
-    if (p & PIETRAS_NERO) q |= PIETRAS_BIANCO;
-    if (p & PIETRAS_BIANCO_MINORE) q |= PIETRAS_NERO_MINORE;
-    if (p & PIETRAS_NERO_MINORE) q |= PIETRAS_BIANCO_MINORE;
-    return q;
+    EXPECT_EQ(specchio_fen("r3k2r/1pp5/8/3Pp3/8/8/8/R3K3 w Qkq e6 0 1"), "r3k3/8/8/8/3pP3/8/1PP5/R3K2R b KQq e3 0 1");
 }
 
 // The one colour asymmetry of the material table: a side with two knights
@@ -194,8 +154,8 @@ TEST(Pedone, SimmetriaDeiColoriSuPartiteCasuali) {
             auto mosse = mosse_legali(P);
             if (mosse.empty()) break;
             const std::string fen = fen_di(P);
-            imposta(Q, gemello(fen));
-            ASSERT_EQ(fen_di(Q), gemello(fen));
+            imposta(Q, specchio_fen(fen));
+            ASSERT_EQ(fen_di(Q), specchio_fen(fen));
             // P is the position after the moves; Q stands alone.
             tipo_pedone_valu A = {}, B = {};
             valutazione_pedone(P, &A);

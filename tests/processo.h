@@ -1,6 +1,8 @@
 // Runs the engine binary with a given standard input and collects what it
 // prints, its exit status, and whether it had to be killed.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -16,10 +18,21 @@ struct Esito {
 Esito esegui(const std::string& programma, const std::vector<std::string>& args,
              const std::string& input, double secondi = 60, bool tieni_aperto = false);
 
+// Starts `programma` with `args` on three new pipes; fd[0], fd[1] and fd[2]
+// get the parent's ends of its input, output and error. False, with nothing
+// opened, when a pipe could not be made; *pid is -1 when fork failed.
+bool avvia_figlio(const std::string& programma, const std::vector<std::string>& args, pid_t* pid, int fd[3]);
+
 inline Esito motore(const std::string& input, double secondi = 60) {
     return esegui(ZOLVANE_BIN, {}, input, secondi);
 }
 
+// Monotonic clock, in seconds.
+double adesso_secondi();
+
+// The pieces of s between the separators; one at the very end starts no
+// empty piece.
+std::vector<std::string> dividi(const std::string& s, char sep);
 // Lines of a text, without their line feeds.
 std::vector<std::string> righe(const std::string& s);
 

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
 #include "motore.h"
+#include "mosse_aiuto.h"
 #include "movegen/mossa_gen.h"
 #include "processo.h"
 #include "search/Zobrist.h"
@@ -24,28 +24,7 @@
 namespace {
 
 // The same position with the colours exchanged (ranks mirrored).
-std::string specchio(const std::string& fen) {
-    std::istringstream in(fen);
-    std::string pezzi, lato, arrocco, ep, resto;
-    in >> pezzi >> lato >> arrocco >> ep;
-    std::getline(in, resto);
-    std::vector<std::string> traverse;
-    std::stringstream ss(pezzi);
-    for (std::string t; std::getline(ss, t, '/');) traverse.push_back(t);
-    std::string p;
-    for (int i = (int)traverse.size() - 1; i >= 0; i--) {
-        for (char c : traverse[i]) p += isupper((unsigned char)c) ? (char)tolower(c) : (char)toupper(c);
-        if (i) p += '/';
-    }
-    std::string a;
-    for (char c : std::string("KQkq")) {
-        const char altro = isupper((unsigned char)c) ? (char)tolower(c) : (char)toupper(c);
-        if (arrocco.find(altro) != std::string::npos) a += c;
-    }
-    if (a.empty()) a = "-";
-    if (ep != "-") ep[1] = ep[1] == '3' ? '6' : '3';
-    return p + (lato == "w" ? " b " : " w ") + a + " " + ep + resto;
-}
+using mosse_aiuto::specchio_fen;
 
 uint32_t specchio_mossa(uint32_t m) { return (m & 0xf000) | (((m >> 6) & 63) ^ 56) << 6 | ((m & 63) ^ 56); }
 
@@ -119,7 +98,7 @@ class Quiescenza : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { avvio_motore(); }
     // The fixture as written, or mirrored when the parameter is true.
-    std::string fen(const std::string& f) const { return GetParam() ? specchio(f) : f; }
+    std::string fen(const std::string& f) const { return GetParam() ? specchio_fen(f) : f; }
     uint32_t m(int da, int a) const {
         const uint32_t x = mossa(da, a);
         return GetParam() ? specchio_mossa(x) : x;
@@ -360,15 +339,6 @@ std::vector<Esito_q> qsearch(const std::vector<std::string>& fens) {
     return r;
 }
 
-std::string specchio_testo(const std::string& m) {
-    std::string t = m;
-    if (t.size() >= 4) {
-        t[1] = (char)('1' + '8' - t[1]);
-        t[3] = (char)('1' + '8' - t[3]);
-    }
-    return t;
-}
-
 TEST(QuiescenzaTool, TacticsScoreAsExpected) {
     const struct {
         const char* fen;
@@ -387,7 +357,7 @@ TEST(QuiescenzaTool, TacticsScoreAsExpected) {
     std::vector<std::string> fens;
     for (auto& c : casi) {
         fens.push_back(c.fen);
-        fens.push_back(specchio(c.fen));
+        fens.push_back(specchio_fen(c.fen));
     }
     auto r = qsearch(fens);
     ASSERT_EQ(r.size(), fens.size());
@@ -400,7 +370,7 @@ TEST(QuiescenzaTool, TacticsScoreAsExpected) {
         }
         EXPECT_GT(a.nodi, 0u);
         EXPECT_EQ(b.score, a.score) << "mirror of " << casi[i].fen;
-        EXPECT_EQ(b.mossa, a.mossa == "NULL" ? a.mossa : specchio_testo(a.mossa)) << "mirror of " << casi[i].fen;
+        EXPECT_EQ(b.mossa, a.mossa == "NULL" ? a.mossa : mosse_aiuto::specchio_mossa(a.mossa)) << "mirror of " << casi[i].fen;
     }
 }
 

@@ -2,12 +2,12 @@
 // PV-node search by iterative deepening, as the root search would.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "aiuto.h"
 #include "board/posizione.h"
 #include "eval/valu.h"
+#include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
 #include "movegen/mossa_scacco.h"
@@ -34,15 +34,7 @@ Risultato ricerca(const std::string& fen, int abisso, int threads) {
     guadagno_reset();
     posizionale_inizializzazione(P, ("fen " + fen).c_str());
     EXPECT_TRUE(bordo_legittimo) << fen;
-    // The search root, as the driver makes it.
-    P->mucchio_altezzo = (uint64_t)-1;
-    for (tipo_dinamico* d = P->din_iniz; d <= P->DIN; d++) P->MUCCHIO[++P->mucchio_altezzo] = d->Zobrist;
-    P->nodes = 0;
-    P->din_iniz[1] = *P->DIN;
-    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
-    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
-    P->height = 0;
-    P->DIN = P->din_iniz + 1;
+    radice_prepara(P);
     anno_incremento();
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
 

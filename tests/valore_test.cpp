@@ -7,6 +7,7 @@
 
 #include "eval/valore.h"
 #include "motore.h"
+#include "valu_aiuto.h"
 
 namespace {
 
@@ -68,15 +69,6 @@ int speculare(int i) {
         w *= base[k];
     }
     return r;
-}
-
-uint8_t pietras_speculari(uint8_t p) {
-    uint8_t q = p & (PIETRAS_CLASSE | PIETRAS_ALFIERE_CAVALLO);
-    if (p & PIETRAS_BIANCO) q |= PIETRAS_NERO;
-    if (p & PIETRAS_NERO) q |= PIETRAS_BIANCO;
-    if (p & PIETRAS_BIANCO_MINORE) q |= PIETRAS_NERO_MINORE;
-    if (p & PIETRAS_NERO_MINORE) q |= PIETRAS_BIANCO_MINORE;
-    return q;
 }
 
 // Every entry equals the negated entry of its colour-flipped material, except

@@ -1,5 +1,6 @@
 // Shared set-up for the evaluation tests: tables once, positions from FEN,
-// and the pieces of a full evaluation one at a time.
+// the pieces of a full evaluation one at a time, and material flags with the
+// colours exchanged.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -31,6 +32,12 @@ inline tipo_posizione* posizione(const std::string& fen) {
     return P;
 }
 
+// White's view of the evaluation of `fen`.
+inline int bianco(const char* fen) {
+    tipo_posizione* P = posizione(fen);
+    return P->bianco_en_mossa ? P->DIN->valu : -P->DIN->valu;
+}
+
 // The pawn record of the current position.
 inline tipo_pedone_valu pedoni(tipo_posizione* P) {
     tipo_pedone_valu PV;
@@ -55,3 +62,13 @@ inline int32_t blocco_re(tipo_posizione* P, const tipo_pedone_valu& PV, tipo_val
 
 // A packed pair as (opening, endgame), for readable comparisons.
 inline std::pair<int, int> coppia(int32_t v) { return {apertura_valu(v), finale_valu(v)}; }
+
+// The material-table flags of the same material with the colours exchanged.
+inline uint8_t pietras_speculari(uint8_t p) {
+    uint8_t q = p & (PIETRAS_CLASSE | PIETRAS_ALFIERE_CAVALLO);
+    if (p & PIETRAS_BIANCO) q |= PIETRAS_NERO;
+    if (p & PIETRAS_NERO) q |= PIETRAS_BIANCO;
+    if (p & PIETRAS_BIANCO_MINORE) q |= PIETRAS_NERO_MINORE;
+    if (p & PIETRAS_NERO_MINORE) q |= PIETRAS_BIANCO_MINORE;
+    return q;
+}

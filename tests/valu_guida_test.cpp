@@ -191,11 +191,6 @@ TEST(ValuGuida, CinquantaMosseENumeriDiPatta) {
     EXPECT_EQ(valu_finale(P, &PV, 0, -300, 128), -244);
 }
 
-int bianco(const char* fen) {
-    tipo_posizione* P = posizione(fen);
-    return P->bianco_en_mossa ? P->DIN->valu : -P->DIN->valu;
-}
-
 TEST(ValuGuida, PatteSpeciali) {
     // Wrong bishop for the h-pawn, and its mirror for Black.
     EXPECT_EQ(bianco("8/6k1/8/8/8/8/7P/5B1K w - - 0 1"), 0);

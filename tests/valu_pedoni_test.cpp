@@ -5,12 +5,6 @@
 
 namespace {
 
-// White's view of the evaluation of `fen`.
-int bianco(const char* fen) {
-    tipo_posizione* P = posizione(fen);
-    return P->bianco_en_mossa ? P->DIN->valu : -P->DIN->valu;
-}
-
 TEST(ValuPedoni, ReDavantiAlPedoneVinceSempre) {
     // Kd6, d5 against Kd8: won with either side to move. Endgame
     // piece-square values: king d6 18, pawn d5 -11, Black king d8 +28,

@@ -2,14 +2,15 @@
 // and agreement of the piece pass with the cheap attack-map pass.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
+#include "../tools/fen_righe.h"
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "eval/mobilita.h"
 #include "movegen/mossa_gen.h"
+#include "mosse_aiuto.h"
 #include "valu_aiuto.h"
 
 namespace {
@@ -27,41 +28,8 @@ struct Caso {
 // FEN of the position, or of its twin with the board flipped top to bottom
 // and the colours exchanged.
 std::string fen_di(const tipo_posizione* P, bool capovolto) {
-    std::string f;
-    for (int r = 7; r >= 0; r--) {
-        int vuote = 0;
-        for (int c = 0; c < 8; c++) {
-            const int pz = P->qu[capovolto ? (8 * r + c) ^ 56 : 8 * r + c];
-            if (!pz) {
-                vuote++;
-                continue;
-            }
-            if (vuote) f += (char)('0' + vuote), vuote = 0;
-            const char ch = " PNKBBRQ"[pz & 7];
-            f += ((pz >= 8) != capovolto) ? (char)tolower(ch) : ch;
-        }
-        if (vuote) f += (char)('0' + vuote);
-        if (r) f += '/';
-    }
-    f += (P->bianco_en_mossa != capovolto) ? " w " : " b ";
-    int a = P->DIN->arrocco;
-    if (capovolto) a = (a >> 2) | ((a & 3) << 2);
-    std::string ar;
-    if (a & 1) ar += 'K';
-    if (a & 2) ar += 'Q';
-    if (a & 4) ar += 'k';
-    if (a & 8) ar += 'q';
-    f += ar.empty() ? "-" : ar;
-    f += ' ';
-    int ep = P->DIN->en_passant;
-    if (ep) {
-        if (capovolto) ep ^= 56;
-        f += (char)('a' + (ep & 7));
-        f += (char)('1' + (ep >> 3));
-    } else {
-        f += '-';
-    }
-    return f + " " + std::to_string(P->DIN->mossa50) + " 1";
+    const std::string f = fen_testo(P, P->DIN->en_passant, 1);
+    return capovolto ? mosse_aiuto::specchio_fen(f) : f;
 }
 
 tipo_posizione* gemello() {

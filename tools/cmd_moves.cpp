@@ -14,6 +14,7 @@
 
 #include "board/posizione.h"
 #include "eval/mobilita.h"
+#include "fen_righe.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
 #include "movegen/SEE.h"
@@ -80,16 +81,10 @@ int esegui_moves(int, char**) {
         std::string fen(riga);
         while (!fen.empty() && (fen.back() == ' ' || fen.back() == '\t')) fen.pop_back();
         if (fen.empty()) continue;
-        // EPD lines carry four fields; the counters default to "0 1".
-        int campi = 0;
-        for (size_t i = 0; i < fen.size(); i++)
-            if (fen[i] != ' ' && fen[i] != '\t' && (i == 0 || fen[i - 1] == ' ' || fen[i - 1] == '\t')) campi++;
-        if (campi == 4) fen += " 0 1";
-        if (campi == 5) fen += " 1";
 
         storia_reset();
         guadagno_reset();
-        legge_fen(P, fen.c_str());
+        legge_fen(P, sei_campi(fen).c_str());
         mobilita(P);
         if (P->bianco_en_mossa)
             stampa_mosse<BIANCO>(P);

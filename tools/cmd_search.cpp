@@ -10,39 +10,13 @@
 
 #include "board/posizione.h"
 #include "eval/valu.h"
+#include "fen_righe.h"
+#include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
 #include "search/nodo_pv.h"
 #include "tool.h"
-
-// legge_fen needs all six fields; missing counters read as "0 1".
-static std::string sei_campi(const char* fen) {
-    std::string testo = fen;
-    int campi = 0;
-    bool dentro = false;
-    for (char c : testo) {
-        if (c != ' ' && c != '\t' && !dentro) campi++;
-        dentro = c != ' ' && c != '\t';
-    }
-    if (campi == 4) testo += " 0 1";
-    if (campi == 5) testo += " 1";
-    return testo;
-}
-
-// Makes the current position the search root, as the search driver does.
-static void radice(tipo_posizione* P) {
-    P->mucchio_altezzo = (uint64_t)-1;
-    for (tipo_dinamico* d = P->din_iniz; d <= P->DIN; d++) P->MUCCHIO[++P->mucchio_altezzo] = d->Zobrist;
-    P->nodes = 0;
-    P->din_iniz[1] = *P->DIN;
-    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
-    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
-    P->height = 0;
-    P->DIN = P->din_iniz + 1;
-    anno_incremento();
-    valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
-}
 
 static int esegui_search(int argc, char** argv) {
     if (argc < 2) {
@@ -75,7 +49,9 @@ static int esegui_search(int argc, char** argv) {
             fflush(stdout);
             continue;
         }
-        radice(P);
+        radice_prepara(P);
+        anno_incremento();
+        valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
         int v;
         if (P->bianco_en_mossa)
             v = nodo_pv_bianco(P, -30000, 30000, (int)abisso, P->DIN->bianco_re_scacco != 0);

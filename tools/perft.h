@@ -4,6 +4,7 @@
 // dropped when it leaves the mover's king attacked.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
@@ -18,6 +19,24 @@ inline tipo_lista_mossa* perft_genera(tipo_posizione* P, tipo_lista_mossa* lista
     const uint64_t scacco = P->bianco_en_mossa ? P->DIN->bianco_re_scacco : P->DIN->nero_re_scacco;
     if (scacco) return evasione_mossa(P, lista, ~0ULL);
     return ordinaria_mossa(P, cattura_mossa(P, lista, ~0ULL));
+}
+
+// The legal moves (low 16 bits of the entries) in list order; the attack
+// maps are current again afterwards.
+inline std::vector<uint32_t> perft_legali(tipo_posizione* P) {
+    tipo_lista_mossa lista[PERFT_LISTA];
+    mobilita(P);
+    perft_genera(P, lista);
+    std::vector<uint32_t> v;
+    for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
+        const uint32_t m = l->mossa & 0xffff;
+        fare(P, m);
+        mobilita(P);
+        if (!(P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco)) v.push_back(m);
+        annullare(P, m);
+    }
+    mobilita(P);
+    return v;
 }
 
 template <Colore C>

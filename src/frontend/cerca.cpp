@@ -49,6 +49,22 @@ static void mucchio_ricostruire(tipo_posizione* P) {
     P->mucchio_altezzo = (uint64_t)n;
 }
 
+// The current record becomes the root record at din_iniz + 1, after a
+// neutral record; the records after it are cleared.
+static void radice_record(tipo_posizione* P) {
+    P->din_iniz[1] = *P->DIN;
+    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
+    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
+    P->height = 0;
+    P->DIN = P->din_iniz + 1;
+}
+
+void radice_prepara(tipo_posizione* P) {
+    mucchio_ricostruire(P);
+    P->nodes = 0;
+    radice_record(P);
+}
+
 // Analysis: a game position counts for repetition only when it occurred at
 // least twice before the current one, and the root has no previous move.
 static void analisi_mucchio(tipo_posizione* P) {
@@ -74,13 +90,8 @@ void cerca(tipo_posizione* POSIZIONE) {
     ROOT_POSIZIONE0.nodes = 0;
     if (ANALISI) analisi_mucchio(POSIZIONE);
 
-    // The root record, with a neutral record before it.
+    radice_record(POSIZIONE);
     tipo_posizione* P = POSIZIONE;
-    P->din_iniz[1] = *P->DIN;
-    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
-    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
-    P->height = 0;
-    P->DIN = P->din_iniz + 1;
 
     anno_incremento();
     radice_precedente = -30000;

@@ -27,5 +27,9 @@ void informazione(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int valu, int
 void uscita_mossa_migliore(tipo_posizione* POSIZIONE);
 // Nodes searched so far by all search threads.
 uint64_t nodi_ricerca();
+// The root of a search run below cerca, by the tools and the tests: the
+// repetition stack from the game, no nodes yet, the current record at
+// din_iniz + 1 with height 0, as cerca makes it outside analysis.
+void radice_prepara(tipo_posizione* P);
 // Takes POSIZIONE back to the search root, undoing moves and null moves.
 void torna_radice(tipo_posizione* POSIZIONE);

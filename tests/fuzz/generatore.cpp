@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/fen_righe.h"
 #include "../../tools/perft.h"
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
@@ -72,57 +73,14 @@ std::string testo_mossa(uint32_t m) {
     return mossa_notazione(m, M);
 }
 
-std::vector<uint32_t> legali() {
-    tipo_lista_mossa lista[PERFT_LISTA];
-    mobilita(G);
-    perft_genera(G, lista);
-    std::vector<uint32_t> v;
-    for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
-        const uint32_t m = l->mossa & 0xffff;
-        fare(G, m);
-        mobilita(G);
-        if (!(G->bianco_en_mossa ? G->DIN->nero_re_scacco : G->DIN->bianco_re_scacco)) v.push_back(m);
-        annullare(G, m);
-    }
-    mobilita(G);
-    return v;
-}
+std::vector<uint32_t> legali() { return perft_legali(G); }
 
 void gioca(uint32_t m) {
     fare(G, m);
     mobilita(G);
 }
 
-std::string fen_di(int ep) {
-    static const char lettere[] = " PNKBBRQ pnkbbrq";
-    std::string f;
-    for (int r = 7; r >= 0; r--) {
-        int vuoti = 0;
-        for (int c = 0; c < 8; c++) {
-            const int p = G->qu[QUADRETTO(c, r)];
-            if (!p) {
-                vuoti++;
-                continue;
-            }
-            if (vuoti) f += char('0' + vuoti), vuoti = 0;
-            f += lettere[p];
-        }
-        if (vuoti) f += char('0' + vuoti);
-        if (r) f += '/';
-    }
-    f += G->bianco_en_mossa ? " w " : " b ";
-    const int oo = G->DIN->arrocco;
-    std::string a;
-    if (oo & 1) a += 'K';
-    if (oo & 2) a += 'Q';
-    if (oo & 4) a += 'k';
-    if (oo & 8) a += 'q';
-    f += a.empty() ? "-" : a;
-    f += ' ';
-    if (ep) f += char('a' + COLONNA(ep)), f += char('1' + TRAVERSA(ep));
-    else f += '-';
-    return f + " " + std::to_string(G->DIN->mossa50) + " " + std::to_string(1 + (int)(G->DIN - G->din_iniz) / 2);
-}
+std::string fen_di(int ep) { return fen_testo(G, ep, 1 + (int)(G->DIN - G->din_iniz) / 2); }
 
 struct Partita {
     std::string fen_iniziale;  // empty: the start position

@@ -15,7 +15,7 @@ namespace {
 // ---------------------------------------------------------------- reports
 
 std::string informa(int valu, int BASSO, int ALTO, int abisso) {
-    prepara();
+    prepara_qui();
     tipo_posizione* P = &ROOT_POSIZIONE0;
     P->din_iniz[1] = *P->DIN;
     P->DIN = P->din_iniz + 1;
@@ -66,7 +66,7 @@ void memorizza_pv(const std::vector<uint32_t>& mosse) {
 uint32_t mossa(int da, int a) { return (uint32_t)(da << 6 | a); }
 
 TEST(Rapporto, VariationFromTheTablesEndsAtARepetition) {
-    prepara();
+    prepara_qui();
     tipo_posizione* P = &ROOT_POSIZIONE0;
     P->din_iniz[1] = *P->DIN;
     P->DIN = P->din_iniz + 1;
@@ -100,7 +100,7 @@ TEST(Rapporto, VariationFromTheTablesEndsAtARepetition) {
 TEST(Guida, RepetitionStackInAnalysisCountsOnlyRepeatedPositions) {
     // Start, Nf3, Nf6, Ng1, Ng8 (the start again), Nf3 (the current position).
     const std::string partita = "startpos moves g1f3 g8f6 f3g1 f6g8 g1f3";
-    posizione(partita);
+    posizione_qui(partita);
     uint64_t chiavi[6];
     for (int i = 0; i < 6; i++) chiavi[i] = ROOT_POSIZIONE0.din_iniz[i].Zobrist;
     ASSERT_EQ(chiavi[0], chiavi[4]);

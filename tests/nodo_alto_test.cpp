@@ -47,7 +47,7 @@ const uint32_t PRENDE = mossa(D2, D5), KF1 = mossa(E1, F1), KE2 = mossa(E1, E2),
 TEST(Radice, ListIsLegalAndOrderedByCapturesThenTheRest) {
     cerca_qui(REGINA, "go depth 1");
     auto v = lista();
-    posizione(REGINA);
+    posizione_qui(REGINA);
     auto l = legali();
     ASSERT_EQ(v.size(), l.size());
     for (uint32_t m : v) {

@@ -20,7 +20,7 @@
 #include "movegen/mossa_gen.h"
 #include "processo.h"
 
-inline void prepara() {
+inline void prepara_qui() {
     static bool fatto = false;
     if (!fatto) tavole_inizializzazione();
     fatto = true;
@@ -28,8 +28,8 @@ inline void prepara() {
 }
 
 // Sets up ROOT_POSIZIONE0 from the arguments of a "position" command.
-inline void posizione(const std::string& arg) {
-    prepara();
+inline void posizione_qui(const std::string& arg) {
+    prepara_qui();
     static char buf[65536];
     snprintf(buf, sizeof buf, "%s", arg.c_str());
     posizionale_inizializzazione(&ROOT_POSIZIONE0, buf);
@@ -38,7 +38,7 @@ inline void posizione(const std::string& arg) {
 // Runs the search of a "go" line on the position of `pos` in the test
 // process; returns what it prints.
 inline std::string cerca_qui(const std::string& pos, const char* go) {
-    posizione(pos);
+    posizione_qui(pos);
     static char riga[256];
     snprintf(riga, sizeof riga, "%s", go);
     cerca_inizializzazione(&ROOT_POSIZIONE0, riga);

@@ -18,7 +18,7 @@ TEST(Guida, FinalLinesAfterASearch) {
     std::string bm = controlla_ricerca(v, 3);
     EXPECT_EQ(abisso_precedente, 6);
     EXPECT_EQ(salto_ok, 0);
-    posizione("startpos");
+    posizione_qui("startpos");
     EXPECT_TRUE(contiene(legali(), bm)) << bm;
     EXPECT_EQ(v[0], "info depth 1");
 }
@@ -47,11 +47,11 @@ TEST(Partita, GoDepthOnSeveralPositions) {
     for (const char* p : posizioni) {
         auto v = uscita(std::string("position ") + p + "\ngo depth 4\n");
         std::string bm = controlla_ricerca(v, 4);
-        posizione(p);
+        posizione_qui(p);
         EXPECT_TRUE(contiene(legali(), bm)) << p << " " << bm;
         // The "hash" line is the key after the best move, signed.
         std::string dopo = std::string(p) + (std::string(p).find(" moves ") == std::string::npos ? " moves " : " ") + bm;
-        posizione(dopo);
+        posizione_qui(dopo);
         EXPECT_EQ(v[v.size() - 2], "hash " + std::to_string((long long)ROOT_POSIZIONE0.DIN->Zobrist)) << dopo;
         // One "info depth" line per iteration.
         int iterazioni = 0;
@@ -125,7 +125,7 @@ TEST(Partita, MovetimeAndClockTimes) {
     EXPECT_GT(t, 0.45);
     EXPECT_LT(t, 2.0);
     std::string bm = controlla_ricerca(r);
-    posizione("startpos");
+    posizione_qui("startpos");
     EXPECT_TRUE(contiene(legali(), bm));
 
     // 2 s each: the hard limit is 0.99 s (an iteration ending after 34 ms
@@ -166,7 +166,7 @@ TEST(Partita, StopIsreadyQuitAndNewGameDuringASearch) {
         r.clear();
         d.scrivi("go depth 2\n");
         EXPECT_TRUE(d.aspetta("bestmove", 10, &r));
-        posizione("startpos");
+        posizione_qui("startpos");
         EXPECT_TRUE(contiene(legali(), controlla_ricerca(r)));
         EXPECT_EQ(d.fine(10), 0);
     }
@@ -200,7 +200,7 @@ TEST(Partita, StopIsreadyQuitAndNewGameDuringASearch) {
         std::vector<std::string> r;
         d.scrivi("go depth 2\n");
         EXPECT_TRUE(d.aspetta("bestmove", 10, &r));
-        posizione("startpos moves e2e4");
+        posizione_qui("startpos moves e2e4");
         EXPECT_TRUE(contiene(legali(), controlla_ricerca(r)));
         EXPECT_EQ(d.fine(10), 0);
     }
@@ -308,7 +308,7 @@ TEST(Partita, SelfPlayGameOf150Plies) {
             d.scrivi("position " + pos + "\ngo movetime 20\n");
             ASSERT_TRUE(d.aspetta("bestmove", 10, &r)) << pos;
             std::string bm = r.back().substr(9);
-            posizione(pos);
+            posizione_qui(pos);
             auto l = legali();
             if (l.empty()) {
                 EXPECT_EQ(bm, "NULL") << pos;

@@ -111,63 +111,50 @@ static inline tipo_zobrist* scansione(tipo_zobrist* e, uint32_t controllo, Aggio
     return vittima;
 }
 
-// Lower-bound store. `totale` selects the all-node rules (an entry is updated
-// in place only when its lower bound is absent or itself from an all node,
-// and the bound gets flag 8), otherwise an exact entry is never touched.
-template <bool totale>
-static void basso_generico(uint64_t Z, uint32_t mossa, int abisso, int valu) {
+// One bound store for both bounds. `ALTO` picks the upper bound (no move)
+// or the lower bound with its move. `speciale` selects the all-node rules for
+// a lower bound, the cut-node rules for an upper one: an entry is updated in
+// place only when that bound is absent or itself from such a node, and the
+// bound gets its node flag; otherwise an exact entry is never touched.
+template <bool ALTO, bool speciale>
+static void limite_generico(uint64_t Z, uint32_t mossa, int abisso, int valu) {
+    constexpr uint8_t LIMITE = ALTO ? ZOBRIST_ALTO : ZOBRIST_BASSO;
+    constexpr uint8_t NODO = ALTO ? ZOBRIST_ALTO_TAGLIATO : ZOBRIST_BASSO_TOTALE;
     const uint32_t controllo = zobrist_controllo(Z);
     tipo_zobrist* vittima = scansione(zobrist_secchio(Z), controllo, [&](tipo_zobrist* e) {
-        const int basso = e->abisso_basso;
+        const int profondo = ALTO ? e->abisso_alto : e->abisso_basso;
         const uint8_t pietras = e->pietras;
-        const bool ammesso = totale ? (basso == 0 || (pietras & ZOBRIST_BASSO_TOTALE))
-                                    : !(pietras & ZOBRIST_PRECISO);
-        if (!ammesso || abisso < basso) return false;
-        e->abisso_basso = abisso_8(abisso);
-        e->mossa = (uint16_t)(mossa & 0x7fff);
-        e->valu_bassa = (int16_t)valu;
-        e->pietras = totale ? (uint8_t)(pietras | ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE)
-                            : (uint8_t)((pietras | ZOBRIST_BASSO) & ~ZOBRIST_BASSO_TOTALE);
+        const bool ammesso = speciale ? (profondo == 0 || (pietras & NODO)) : !(pietras & ZOBRIST_PRECISO);
+        if (!ammesso || abisso < profondo) return false;
+        if constexpr (ALTO) {
+            e->abisso_alto = abisso_8(abisso);
+            e->valu_alta = (int16_t)valu;
+        } else {
+            e->abisso_basso = abisso_8(abisso);
+            e->mossa = (uint16_t)(mossa & 0x7fff);
+            e->valu_bassa = (int16_t)valu;
+        }
+        e->pietras = speciale ? (uint8_t)(pietras | LIMITE | NODO) : (uint8_t)((pietras | LIMITE) & ~NODO);
         e->anni = anni_ora();
         return true;
     });
     if (!vittima) return;
-    scrivere(vittima, controllo, totale ? ZOBRIST_BASSO | ZOBRIST_BASSO_TOTALE : ZOBRIST_BASSO, 0, abisso, 0, valu,
-             mossa);
+    if constexpr (ALTO)
+        scrivere(vittima, controllo, speciale ? LIMITE | NODO : LIMITE, abisso, 0, valu, 0, 0);
+    else
+        scrivere(vittima, controllo, speciale ? LIMITE | NODO : LIMITE, 0, abisso, 0, valu, mossa);
 }
 
-// Upper-bound store, the mirror: `tagliato` selects the cut-node rules.
-template <bool tagliato>
-static void alto_generico(uint64_t Z, int abisso, int valu) {
-    const uint32_t controllo = zobrist_controllo(Z);
-    tipo_zobrist* vittima = scansione(zobrist_secchio(Z), controllo, [&](tipo_zobrist* e) {
-        const int alto = e->abisso_alto;
-        const uint8_t pietras = e->pietras;
-        const bool ammesso = tagliato ? (alto == 0 || (pietras & ZOBRIST_ALTO_TAGLIATO))
-                                      : !(pietras & ZOBRIST_PRECISO);
-        if (!ammesso || abisso < alto) return false;
-        e->abisso_alto = abisso_8(abisso);
-        e->valu_alta = (int16_t)valu;
-        e->pietras = tagliato ? (uint8_t)(pietras | ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO)
-                              : (uint8_t)((pietras | ZOBRIST_ALTO) & ~ZOBRIST_ALTO_TAGLIATO);
-        e->anni = anni_ora();
-        return true;
-    });
-    if (!vittima) return;
-    scrivere(vittima, controllo, tagliato ? ZOBRIST_ALTO | ZOBRIST_ALTO_TAGLIATO : ZOBRIST_ALTO, abisso, 0, valu, 0,
-             0);
-}
+void Zobrist_basso(uint64_t Z, uint32_t mossa, int abisso, int valu) { limite_generico<false, false>(Z, mossa, abisso, valu); }
 
-void Zobrist_basso(uint64_t Z, uint32_t mossa, int abisso, int valu) { basso_generico<false>(Z, mossa, abisso, valu); }
-
-void Zobrist_alto(uint64_t Z, int abisso, int valu) { alto_generico<false>(Z, abisso, valu); }
+void Zobrist_alto(uint64_t Z, int abisso, int valu) { limite_generico<true, false>(Z, 0, abisso, valu); }
 
 void Zobrist_basso_totale(tipo_posizione* POSIZIONE, uint32_t mossa, int abisso, int valu) {
-    basso_generico<true>(POSIZIONE->DIN->Zobrist, mossa, abisso, valu);
+    limite_generico<false, true>(POSIZIONE->DIN->Zobrist, mossa, abisso, valu);
 }
 
 void Zobrist_alto_tagliato(tipo_posizione* POSIZIONE, int abisso, int valu) {
-    alto_generico<true>(POSIZIONE->DIN->Zobrist, abisso, valu);
+    limite_generico<true, true>(POSIZIONE->DIN->Zobrist, 0, abisso, valu);
 }
 
 static void preciso_pv(uint64_t Z, uint32_t mossa, int abisso, int valu) {

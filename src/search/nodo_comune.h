@@ -196,6 +196,21 @@ inline void ordina_evasioni(const tipo_posizione* P, tipo_lista_mossa* L, int n,
     }
 }
 
+// ------------------------------------------------------------ picker set-up
+// A fresh picker that starts at the table move, with all the opponent's men
+// as targets; the caller may then narrow it to TRAS2 or hand it evasions.
+// exclude is the caller's loop's business, not the picker's.
+template <Colore C>
+inline void prossimo_avvio(const tipo_posizione* P, tipo_prossimo* X, uint32_t mossa_tras, uint32_t exclude) {
+    X->fase = TRAS;
+    X->celare = 0;
+    X->cb = 0;
+    X->mossa_tras = mossa_tras;
+    X->mossa = 0;
+    X->exclude = exclude;
+    X->targa = P->bitbordo[Lato<C>::occupato_loro];
+}
+
 // ------------------------------------------------------------ cut, all and exclusion nodes
 // The not-in-check form. MOSSA is the excluded move (exclusion search only).
 template <Colore C, Genere G>
@@ -248,13 +263,7 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
 
     // Far below the bound only the table move, captures and quiet checks.
     tipo_prossimo PROSSIMO;
-    PROSSIMO.fase = TRAS;
-    PROSSIMO.celare = 0;
-    PROSSIMO.cb = 0;
-    PROSSIMO.mossa_tras = mossa_tras;
-    PROSSIMO.mossa = 0;
-    PROSSIMO.exclude = G == ESCLUSO ? MOSSA : 0;
-    PROSSIMO.targa = P->bitbordo[L::occupato_loro];
+    prossimo_avvio<C>(P, &PROSSIMO, mossa_tras, G == ESCLUSO ? MOSSA : 0);
     int cnt = 0;
     if (abisso <= 19 && VALU - D->valu >= 48 * abisso - (G == TAGLIATO ? 240 : 192)) {
         PROSSIMO.fase = TRAS2;
@@ -526,13 +535,7 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
     }
 
     tipo_prossimo PROSSIMO;
-    PROSSIMO.fase = TRAS;
-    PROSSIMO.celare = 0;
-    PROSSIMO.cb = 0;
-    PROSSIMO.mossa_tras = mossa_tras;
-    PROSSIMO.mossa = 0;
-    PROSSIMO.exclude = 0;
-    PROSSIMO.targa = P->bitbordo[L::occupato_loro];
+    prossimo_avvio<C>(P, &PROSSIMO, mossa_tras, 0);
     int SINGOLARE = 0;
     if (sca) {
         const int n = (int)(evasione_colore<C>(P, PROSSIMO.LISTA, ~0ULL) - PROSSIMO.LISTA);

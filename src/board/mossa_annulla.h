@@ -46,12 +46,7 @@ inline void annullare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
                 const tipo_arrocco_torre& T = arrocco_torre[C][lato];
                 P->qu[T.a] = 0;
                 P->qu[T.da] = L::torre;
-                P->bitbordo[L::occupato] ^= T.normale;
-                P->bitbordo[L::torre] ^= T.normale;
-                P->occupato_nero_bianco ^= T.normale;
-                P->occupato_sinistro90 ^= T.s90;
-                P->occupato_sinistro45 ^= T.s45;
-                P->occupato_retto45 ^= T.r45;
+                arrocco_torre_scambia<C>(P, T);
             }
         } else if (codice == flag_en_passant) {
             const int v = a ^ 8;

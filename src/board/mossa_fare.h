@@ -50,6 +50,18 @@ inline constexpr tipo_arrocco_torre arrocco_torre[2][2] = {
     {{H8, F8, 0xa000000000000000ULL, 0x0100010000000000ULL, 0x8400000000000000ULL, 0x0001000800000000ULL},
      {A8, D8, 0x0900000000000000ULL, 0x0000000001000001ULL, 0x0002000010000000ULL, 0x8200000000000000ULL}}};
 
+// Flips the castling rook between its two squares in every occupancy; being
+// an exclusive or it is its own inverse, so make and unmake share it.
+template <Colore C>
+inline void arrocco_torre_scambia(tipo_posizione* P, const tipo_arrocco_torre& T) {
+    P->bitbordo[Lato<C>::occupato] ^= T.normale;
+    P->bitbordo[Lato<C>::torre] ^= T.normale;
+    P->occupato_nero_bianco ^= T.normale;
+    P->occupato_sinistro90 ^= T.s90;
+    P->occupato_sinistro45 ^= T.s45;
+    P->occupato_retto45 ^= T.r45;
+}
+
 // The fields Zobrist ... cattura, which make carries into the next record.
 constexpr size_t DINAMICO_COPIA = offsetof(tipo_dinamico, cattura) + 1;
 
@@ -123,12 +135,7 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
             const int lato = a == L::relativo(G1) ? 0 : a == L::relativo(C1) ? 1 : -1;
             if (lato >= 0) {
                 const tipo_arrocco_torre& T = arrocco_torre[C][lato];
-                P->bitbordo[L::occupato] ^= T.normale;
-                P->bitbordo[L::torre] ^= T.normale;
-                P->occupato_nero_bianco ^= T.normale;
-                P->occupato_sinistro90 ^= T.s90;
-                P->occupato_sinistro45 ^= T.s45;
-                P->occupato_retto45 ^= T.r45;
+                arrocco_torre_scambia<C>(P, T);
                 N->statico += statico_valu[L::torre][T.a] - statico_valu[L::torre][T.da];
                 N->Zobrist ^= ZOBRIST[L::torre][T.da] ^ ZOBRIST[L::torre][T.a];
                 P->qu[T.da] = 0;

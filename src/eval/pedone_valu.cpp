@@ -49,31 +49,11 @@ constexpr uint8_t URA_MEZZO[8] = {10, 0, 50, 20, 10, 0, 0, 0};
 constexpr uint8_t URA_CENTRO[8] = {10, 0, 50, 20, 10, 0, 0, 0};
 // Shelter and storm rows are the same for every king file; only the long
 // diagonal's weights differ, by king file a/h, b/g, c/f, d/e.
-constexpr const uint8_t* RIFaa = RIF_BORDO; constexpr const uint8_t* RIFab = RIF_MEZZO;
-constexpr const uint8_t* RIFac = RIF_CENTRO; constexpr const uint8_t* RIFba = RIF_BORDO;
-constexpr const uint8_t* RIFbb = RIF_MEZZO; constexpr const uint8_t* RIFbc = RIF_CENTRO;
-constexpr const uint8_t* RIFcb = RIF_BORDO; constexpr const uint8_t* RIFcc = RIF_MEZZO;
-constexpr const uint8_t* RIFcd = RIF_CENTRO; constexpr const uint8_t* RIFdc = RIF_BORDO;
-constexpr const uint8_t* RIFdd = RIF_MEZZO; constexpr const uint8_t* RIFde = RIF_CENTRO;
-constexpr const uint8_t* URAaa = URA_BORDO; constexpr const uint8_t* URAab = URA_MEZZO;
-constexpr const uint8_t* URAac = URA_CENTRO; constexpr const uint8_t* URAba = URA_BORDO;
-constexpr const uint8_t* URAbb = URA_MEZZO; constexpr const uint8_t* URAbc = URA_CENTRO;
-constexpr const uint8_t* URAcb = URA_BORDO; constexpr const uint8_t* URAcc = URA_MEZZO;
-constexpr const uint8_t* URAcd = URA_CENTRO; constexpr const uint8_t* URAdc = URA_BORDO;
-constexpr const uint8_t* URAdd = URA_MEZZO; constexpr const uint8_t* URAde = URA_CENTRO;
-constexpr uint8_t RIFaDIAG[8] = {10, 0, 2, 4, 6, 8, 10, 10};
-constexpr uint8_t RIFbDIAG[8] = {8, 0, 2, 4, 6, 7, 8, 8};
-constexpr uint8_t RIFcDIAG[8] = {6, 0, 2, 3, 4, 5, 6, 6};
-constexpr uint8_t RIFdDIAG[8] = {4, 0, 1, 2, 3, 4, 4, 4};
-
-struct Gruppo {
-    const uint8_t *rb, *rm, *rc, *ub, *um, *uc, *diag;
-};
-constexpr Gruppo GRUPPI[4] = {
-    {RIFaa, RIFab, RIFac, URAaa, URAab, URAac, RIFaDIAG},
-    {RIFba, RIFbb, RIFbc, URAba, URAbb, URAbc, RIFbDIAG},
-    {RIFcb, RIFcc, RIFcd, URAcb, URAcc, URAcd, RIFcDIAG},
-    {RIFdc, RIFdd, RIFde, URAdc, URAdd, URAde, RIFdDIAG},
+constexpr uint8_t RIF_DIAG[4][8] = {
+    {10, 0, 2, 4, 6, 8, 10, 10},
+    {8, 0, 2, 4, 6, 7, 8, 8},
+    {6, 0, 2, 3, 4, 5, 6, 6},
+    {4, 0, 1, 2, 3, 4, 4, 4},
 };
 
 // By relative rank of the pawn.
@@ -339,14 +319,13 @@ void pedone_inizializzazione() {
         Z.BORDO = pila_colonna[m - s];
         Z.MEZZO = pila_colonna[m];
         Z.CENTRO = pila_colonna[m + s];
-        const Gruppo& g = GRUPPI[i <= 3 ? i : 7 - i];
-        memcpy(Z.rifugio_bordo, g.rb, 8);
-        memcpy(Z.rifugio_mezzo, g.rm, 8);
-        memcpy(Z.rifugio_centro, g.rc, 8);
-        memcpy(Z.uragano_bordo, g.ub, 8);
-        memcpy(Z.uragano_mezzo, g.um, 8);
-        memcpy(Z.uragano_centro, g.uc, 8);
-        memcpy(Z.RIFdiag, g.diag, 8);
+        memcpy(Z.rifugio_bordo, RIF_BORDO, 8);
+        memcpy(Z.rifugio_mezzo, RIF_MEZZO, 8);
+        memcpy(Z.rifugio_centro, RIF_CENTRO, 8);
+        memcpy(Z.uragano_bordo, URA_BORDO, 8);
+        memcpy(Z.uragano_mezzo, URA_MEZZO, 8);
+        memcpy(Z.uragano_centro, URA_CENTRO, 8);
+        memcpy(Z.RIFdiag, RIF_DIAG[i <= 3 ? i : 7 - i], 8);
         Z.zero = (uint8_t)(Z.rifugio_mezzo[1] + Z.rifugio_bordo[1] + Z.rifugio_centro[1]);
         Z.valu_zero = 10;
     }

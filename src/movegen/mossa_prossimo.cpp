@@ -69,6 +69,27 @@ inline bool uccisore_buono(tipo_posizione* P, uint32_t u) {
     return !P->qu[MOSSA_A(u)] && valida<C>(P, u);
 }
 
+// The three sequences open alike: the table move when it is playable here,
+// then the captures of targa, selected best first without the table move.
+template <Colore C>
+inline bool tras_buona(tipo_posizione* P, tipo_prossimo* X, conto_fases dopo) {
+    if (!X->mossa_tras) return false;
+    X->fase = dopo;
+    return valida<C>(P, X->mossa_tras);
+}
+template <Colore C>
+inline void genera_catture(tipo_posizione* P, tipo_prossimo* X, conto_fases dopo, uint64_t targa) {
+    X->fase = dopo;
+    X->mossa = 0;
+    catture<C>(P, X->LISTA, targa);
+}
+inline uint32_t cattura_senza_tras(tipo_prossimo* X) {
+    uint32_t m;
+    while ((m = selezione(X)))
+        if ((m & 0x7fff) != X->mossa_tras) return m;
+    return 0;
+}
+
 }  // namespace
 
 template <Colore C>
@@ -79,19 +100,13 @@ uint32_t prossimo_colore(tipo_posizione* P, tipo_prossimo* X) {
     switch (X->fase) {
     // ---- full sequence
     case TRAS:
-        if (X->mossa_tras) {
-            X->fase = cattura_gen;
-            if (valida<C>(P, X->mossa_tras)) return X->mossa_tras;
-        }
+        if (tras_buona<C>(P, X, cattura_gen)) return X->mossa_tras;
         [[fallthrough]];
     case cattura_gen:
-        X->fase = mossa_cattura;
-        X->mossa = 0;
-        catture<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
+        genera_catture<C>(P, X, mossa_cattura, P->bitbordo[L::occupato_loro]);
         [[fallthrough]];
     case mossa_cattura:
-        while ((m = selezione(X))) {
-            if ((m & 0x7fff) == X->mossa_tras) continue;
+        while ((m = cattura_senza_tras(X))) {
             if ((m & CLASSE_SCAMBIO) || SEE_colore<C>(P, m)) return m;
             X->cattura_brutta[X->cb++] = m;
         }
@@ -114,10 +129,7 @@ uint32_t prossimo_colore(tipo_posizione* P, tipo_prossimo* X) {
     }
         [[fallthrough]];
     case mossa_ordinaria:
-        if ((m = X->LISTA[X->mossa].mossa)) {
-            X->mossa++;
-            return m;
-        }
+        if ((m = dalla_lista(X))) return m;
         X->fase = cattura_brutta;
         X->cattura_brutta[X->cb] = 0;
         X->mossa = 0;
@@ -127,19 +139,13 @@ uint32_t prossimo_colore(tipo_posizione* P, tipo_prossimo* X) {
 
     // ---- reduced sequence
     case TRAS2:
-        if (X->mossa_tras) {
-            X->fase = cattura_gen2;
-            if (valida<C>(P, X->mossa_tras)) return X->mossa_tras;
-        }
+        if (tras_buona<C>(P, X, cattura_gen2)) return X->mossa_tras;
         [[fallthrough]];
     case cattura_gen2:
-        X->fase = mossa_cattura2;
-        X->mossa = 0;
-        catture<C>(P, X->LISTA, X->targa);
+        genera_catture<C>(P, X, mossa_cattura2, X->targa);
         [[fallthrough]];
     case mossa_cattura2:
-        while ((m = selezione(X)))
-            if ((m & 0x7fff) != X->mossa_tras) return m;
+        if ((m = cattura_senza_tras(X))) return m;
         X->mossa = 0;
         X->fase = scacco_zitto;
         scacco_zitto_colore<C>(P, X->LISTA, X->targa);
@@ -149,28 +155,19 @@ uint32_t prossimo_colore(tipo_posizione* P, tipo_prossimo* X) {
 
     // ---- very shallow sequence
     case TRAS3:
-        if (X->mossa_tras) {
-            X->fase = cattura_gen3;
-            if (valida<C>(P, X->mossa_tras)) return X->mossa_tras;
-        }
+        if (tras_buona<C>(P, X, cattura_gen3)) return X->mossa_tras;
         [[fallthrough]];
     case cattura_gen3:
-        X->fase = mossa_cattura3;
-        X->mossa = 0;
-        catture<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
+        genera_catture<C>(P, X, mossa_cattura3, P->bitbordo[L::occupato_loro]);
         [[fallthrough]];
     case mossa_cattura3:
-        while ((m = selezione(X)))
-            if ((m & 0x7fff) != X->mossa_tras) return m;
+        if ((m = cattura_senza_tras(X))) return m;
         X->mossa = 0;
         X->fase = scacco_zitto3;
         scacco_zitto_colore<C>(P, X->LISTA, P->bitbordo[L::occupato_loro]);
         [[fallthrough]];
     case scacco_zitto3:
-        if ((m = X->LISTA[X->mossa].mossa)) {
-            X->mossa++;
-            return m;
-        }
+        if ((m = dalla_lista(X))) return m;
         X->mossa = 0;
         X->fase = guadagno;
         guadagno_colore<C>(P, X->LISTA, X->celare);

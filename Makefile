@@ -17,16 +17,20 @@ test: all
 test-slow: all
 	cd $(BUILD) && ctest -L slow --output-on-failure -j $(JOBS)
 
+# The sanitizer targets run the fast tests, or those whose names match
+# TESTS= (a CTest regular expression, slow ones included).
+SAN_TESTS = $(if $(TESTS),-R '$(TESTS)',-L fast)
+
 test-asan:
 	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=address >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		ctest -L fast --output-on-failure -j $(JOBS)
+		ctest $(SAN_TESTS) --output-on-failure -j $(JOBS)
 
 test-tsan:
 	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -L fast --output-on-failure -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest $(SAN_TESTS) --output-on-failure -j $(JOBS)
 
 # 20000 fuzzed UCI sessions on all cores (SEED=... FUZZ=... to vary).
 SEED ?= 1

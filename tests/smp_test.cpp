@@ -33,6 +33,8 @@ int MOSSE = 6;
 // Fail-high test: the worker that takes this move number of the top split
 // point reports a fail-high with it.
 int mossa_fallita = -1;
+// ... at every split point, not only the top one.
+bool fallisci_ovunque = false;
 std::atomic<int> entrate{0}, fermati{0}, scaduti{0};
 std::atomic<tipo_posizione*> entranti[SMP_CPUS * SMP_POSIZIONI];
 std::atomic<tipo_posizione*> fallito{nullptr};
@@ -87,7 +89,7 @@ void lavoratore(tipo_posizione* W) {
         }
         nodo(W, h - 1);
         if (W->halt) break;
-        if (numero == mossa_fallita && sp->abisso == 100) {
+        if (numero == mossa_fallita && (sp->abisso == 100 || fallisci_ovunque)) {
             fallito = W;
             dulo_fail_high(sp, W, 0x0123);
             break;
@@ -151,6 +153,7 @@ protected:
         letture_morte = 0;
         foglie_stop = -1;
         mossa_fallita = -1;
+        fallisci_ovunque = false;
         MOSSE = 6;
     }
     // One search of the stand-in tree on n threads; false when it was stopped.
@@ -259,6 +262,19 @@ TEST_F(Smp, FailHighStopsTheOtherWorkersOnly) {
         EXPECT_GE(fermati, 1);
         EXPECT_EQ(scaduti, 0);
     }
+}
+
+// Records change places in the tree from one split to the next, the parent
+// of an earlier parent among them; the halt a fail-high sends down takes the
+// locks of each place parent first. Run under the thread checker, this is the
+// test that no such change looks like a lock-order cycle.
+TEST_F(Smp, FailHighsAtEverySplitPointOverManySearches) {
+    MOSSE = 5;
+    mossa_fallita = 2;
+    fallisci_ovunque = true;
+    for (int giro = 0; giro < 300; giro++) ASSERT_TRUE(ricerca(4, 5));
+    EXPECT_GT(spaccature, 300);
+    EXPECT_EQ(letture_morte, 0);
 }
 
 }  // namespace

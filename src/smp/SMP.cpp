@@ -392,6 +392,13 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
                 break;
             }
         if (!C) continue;
+        // A fresh lock for the record's new place in the tree: the order
+        // parent before child then holds for every lock it has been taken
+        // with, not only for each place in turn, so a lock-order checker sees
+        // no cycle through a record that was once the parent of its parent.
+        // Nobody holds it: every padlock is taken under SMP_DULO.
+        pthread_mutex_destroy(&C->padlock);
+        pthread_mutex_init(&C->padlock, nullptr);
         C->used = 1;
         C->halt = 0;
         for (tipo_posizione*& c : C->children) c = nullptr;

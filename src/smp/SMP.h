@@ -6,7 +6,8 @@
 // the position and take the moves one at a time from the node's shared picker.
 //
 // Lock order: SMP_DULO, then a split point's splock, then position records'
-// padlocks (parent before child), then a thread's PTHREAD_COND_MUTEX.
+// padlocks (parent before child), then a thread's PTHREAD_COND_MUTEX. Padlocks
+// are only taken with SMP_DULO held.
 // Everything read without a lock is atomic.
 #pragma once
 #include <pthread.h>

@@ -311,12 +311,13 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
                 sblocca(&SMP_DULO);
                 continue;
             }
-            // Park until the next search.
+            // Park until the next search. Where it parks is recorded before
+            // the count falls, so that it is current once dulo_end_smp returns.
             PTHREAD_EXIT[cpu] = 0;
-            init_threads--;
-            sblocca(&SMP_DULO);
             smp_pila_parcheggio[cpu] = (uintptr_t)__builtin_frame_address(0);
             smp_annidamento_parcheggio[cpu] = smp_annidamento;
+            init_threads--;
+            sblocca(&SMP_DULO);
             blocca(&WAKEUP_LOCK[cpu]);
             while (!SVEGLIA[cpu]) pthread_cond_wait(&WAKEUP[cpu], &WAKEUP_LOCK[cpu]);
             SVEGLIA[cpu] = 0;

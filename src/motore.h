@@ -156,34 +156,41 @@ struct tipo_dinamico {
 struct SPLITPUNKT;
 
 // ---------------------------------------------------------------- thread fields
-// Fields of a position record that other search threads read while its owner
-// writes them. A counter has a single writer (the owning thread) and
-// lock-free readers (the status line sums the threads' node counts): relaxed
-// loads and stores keep that defined and compile to plain moves, so the
-// owner's "nodes++" in make costs nothing extra.
-struct tipo_contatore {
-    std::atomic<uint64_t> v;
-    operator uint64_t() const { return v.load(std::memory_order_relaxed); }
-    tipo_contatore& operator=(uint64_t x) {
+// A value that other search threads read while one thread writes it, used
+// like a plain field: relaxed loads and stores keep that defined and compile
+// to plain moves, so the owner's "nodes++" in make costs nothing extra.
+// Compound updates are a load and a store, not atomic read-modify-write: two
+// threads updating at once may lose one update, which only the shared tables
+// risk (and accept); a node count has a single writer.
+template <class T>
+struct Rilassato {
+    std::atomic<T> v;
+    operator T() const { return v.load(std::memory_order_relaxed); }
+    Rilassato& operator=(T x) {
         v.store(x, std::memory_order_relaxed);
         return *this;
     }
-    tipo_contatore& operator=(const tipo_contatore&) = delete;
-    tipo_contatore& operator+=(uint64_t x) { return *this = (uint64_t)*this + x; }
-    tipo_contatore& operator-=(uint64_t x) { return *this = (uint64_t)*this - x; }
-    tipo_contatore& operator++() { return *this += 1; }
-    tipo_contatore& operator--() { return *this -= 1; }
-    uint64_t operator++(int) {
-        uint64_t o = *this;
-        *this = o + 1;
+    Rilassato& operator=(const Rilassato&) = delete;
+    Rilassato& operator|=(T x) { return *this = (T)(*this | x); }
+    Rilassato& operator&=(T x) { return *this = (T)(*this & x); }
+    Rilassato& operator+=(T x) { return *this = (T)(*this + x); }
+    Rilassato& operator-=(T x) { return *this = (T)(*this - x); }
+    Rilassato& operator++() { return *this += 1; }
+    Rilassato& operator--() { return *this -= 1; }
+    T operator++(int) {
+        const T o = *this;
+        *this = (T)(o + 1);
         return o;
     }
-    uint64_t operator--(int) {
-        uint64_t o = *this;
-        *this = o - 1;
+    T operator--(int) {
+        const T o = *this;
+        *this = (T)(o - 1);
         return o;
     }
 };
+
+// A thread's node count: written by its owner, summed by the status line.
+using tipo_contatore = Rilassato<uint64_t>;
 
 struct tipo_posizione {
     uint8_t qu[64];

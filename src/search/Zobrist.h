@@ -12,22 +12,6 @@
 
 #include "motore.h"
 
-// A value read and written with relaxed atomic accesses, used like a plain
-// field. Compound updates are a load and a store (not atomic read-modify-
-// write): entries are never updated that way by two threads on purpose.
-template <class T>
-struct Rilassato {
-    std::atomic<T> v;
-    operator T() const { return v.load(std::memory_order_relaxed); }
-    Rilassato& operator=(T x) {
-        v.store(x, std::memory_order_relaxed);
-        return *this;
-    }
-    Rilassato& operator|=(T x) { return *this = (T)(*this | x); }
-    Rilassato& operator&=(T x) { return *this = (T)(*this & x); }
-    Rilassato& operator=(const Rilassato&) = delete;
-};
-
 // Flag bits of tipo_zobrist::pietras.
 constexpr uint8_t ZOBRIST_BASSO = 1;            // a lower bound is present
 constexpr uint8_t ZOBRIST_ALTO = 2;             // an upper bound is present

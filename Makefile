@@ -2,19 +2,25 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 
-.PHONY: all run test test-slow test-asan test-tsan fuzz fuzz-asan fuzz-tsan clean
+.PHONY: all run tests-built test test-slow test-asan test-tsan fuzz fuzz-asan fuzz-tsan clean
 
+# The engine and the tool; the tests need GoogleTest and are built by the
+# test targets only.
 all:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target zolvane zolvane-tool
 
 run: all
 	@./$(BUILD)/zolvane
 
-test: all
+tests-built:
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: tests-built
 	cd $(BUILD) && ctest -L fast --output-on-failure -j $(JOBS)
 
-test-slow: all
+test-slow: tests-built
 	cd $(BUILD) && ctest -L slow --output-on-failure -j $(JOBS)
 
 # The sanitizer targets run the fast tests, or those whose names match

@@ -74,9 +74,7 @@ std::vector<uint32_t> partita_casuale(tipo_posizione* P, Caso& caso, int plies) 
 
 std::vector<std::string> fen_della_suite(const std::string& file) {
     std::vector<std::string> v;
-    std::ifstream in(std::string(ZOLVANE_DATA) + "/perft/" + file);
-    std::string riga;
-    while (std::getline(in, riga)) {
+    for (std::string riga : righe_dati("perft/" + file)) {
         riga = riga.substr(0, riga.find(';'));
         while (!riga.empty() && (riga.back() == ' ' || riga.back() == '\r')) riga.pop_back();
         if (!riga.empty()) v.push_back(riga);

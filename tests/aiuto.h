@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dati.h"
 #include "motore.h"
 
 // Runs the start-up tables once per test process.

@@ -43,4 +43,14 @@ TEST(Bench, DepthArgument) {
     EXPECT_EQ(n, 40);
 }
 
+TEST(Bench, ArgumentThatIsNotAPositiveDepthIsRefused) {
+    for (const char* arg : {"0", "-3", "abc", "5x", "", "126", "99999999999"}) {
+        Esito e = esegui(ZOLVANE_BIN, {"bench", arg}, "", 60);
+        ASSERT_FALSE(e.scaduto) << arg;
+        EXPECT_EQ(e.status, 1) << arg;
+        EXPECT_NE(e.err.find("bench: the depth must be"), std::string::npos) << arg << ": " << e.err;
+        EXPECT_EQ(e.out.find("bestmove"), std::string::npos) << arg;
+    }
+}
+
 }  // namespace

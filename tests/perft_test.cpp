@@ -22,9 +22,7 @@ struct Atteso {
 
 std::vector<Atteso> suite(const std::string& file) {
     std::vector<Atteso> v;
-    std::ifstream in(std::string(ZOLVANE_DATA) + "/perft/" + file);
-    std::string riga;
-    while (std::getline(in, riga)) {
+    for (const std::string& riga : righe_dati("perft/" + file)) {
         std::stringstream ss(riga);
         std::string fen, campo;
         std::getline(ss, fen, ';');
@@ -181,3 +179,24 @@ TEST(Perft, MatchesStockfishOnRandomPlay) {
 }
 
 }  // namespace
+
+TEST(DatiDiProva, MissingOrEmptyFileIsNamedInTheError) {
+    try {
+        righe_dati("perft/no_such_suite.epd");
+        FAIL() << "no error for a missing file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing or unreadable: "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("perft/no_such_suite.epd"), std::string::npos) << e.what();
+    }
+    char nome[] = "/tmp/zolvane_vuoto_XXXXXX";
+    int fd = mkstemp(nome);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    try {
+        righe_file(nome);
+        FAIL() << "no error for an empty file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("is empty: "), std::string::npos) << e.what();
+    }
+    unlink(nome);
+}

@@ -10,6 +10,7 @@
 
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
+#include "dati.h"
 #include "mosse_aiuto.h"
 #include "movegen/SEE.h"
 #include "movegen/mossa_prossimo.h"
@@ -302,9 +303,7 @@ std::set<std::string> da_esadecimali(const std::string& riga) {
 TEST(Prossimo, PerftCamminoPermutazione) {
     // Suite lines (start, Kiwipete, castling, rooks, pawns, promotions for
     // both sides): every position of the walk to depth 2.
-    std::ifstream suite(std::string(ZOLVANE_DATA) + "/perft/standard.epd");
-    std::vector<std::string> righe_suite;
-    for (std::string r; std::getline(suite, r);) righe_suite.push_back(r);
+    const std::vector<std::string> righe_suite = righe_dati("perft/standard.epd");
     ASSERT_GE(righe_suite.size(), 126u);
     uint64_t attese = 0, contate = 0;
     std::vector<Nodo> nodi;

@@ -60,8 +60,18 @@ const char* const* bench_posizioni(int* n) {
 }
 
 int bench(int argc, char** argv) {
-    int abisso = argc > 1 ? atoi(argv[1]) : BENCH_ABISSO;
-    if (abisso < 1) abisso = 1;
+    int abisso = BENCH_ABISSO;
+    if (argc > 1) {
+        // A depth is a whole number of plies from 1 to the deepest iteration;
+        // anything else is refused rather than read as some other depth.
+        char* fine = nullptr;
+        long d = strtol(argv[1], &fine, 10);
+        if (!*argv[1] || *fine || d < 1 || d > 125) {
+            fprintf(stderr, "bench: the depth must be a whole number from 1 to 125, not \"%s\"\n", argv[1]);
+            return 1;
+        }
+        abisso = (int)d;
+    }
     static char riga[64];
     snprintf(riga, sizeof riga, "go depth %d", abisso);
     static char fen[256];

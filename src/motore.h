@@ -115,6 +115,9 @@ constexpr int32_t apertura_valu(int32_t v) { return (v >> 16) + (finale_valu(v) 
 constexpr int32_t VALU_MATTO = 30000;          // height - 30000 when mated
 constexpr int32_t VALU_MATTO_STAMPA = 28976;   // beyond this a score prints as a mate
 constexpr int32_t VALU_MATTO_RADICE = 25000;   // beyond this the root treats it as mate
+// An endgame-table win, less the height: above every evaluation, below every
+// mate score, and never printed as a mate.
+constexpr int32_t VALU_TB_VINTO = 20000;
 constexpr int32_t VALU_NESSUNO = -32750;       // best value before any move is searched
 constexpr int32_t VALU_ESATTO = 32767;         // bounds of the final report
 // Full evaluation window.

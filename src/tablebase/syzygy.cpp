@@ -1,0 +1,358 @@
+#include "tablebase/syzygy.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include <tbprobe.h>
+
+int syzygy_abisso_minimo = 2;
+int syzygy_limite = 7;
+bool syzygy_regola50 = true;
+int SYZYGY_PEZZI = 0;
+int syzygy_massimo = 0;
+
+namespace {
+
+// ------------------------------------------------------------ files
+// Fathom opens its tables by name from the folders it is given, and trusts
+// what it opens. It is given one private folder of links to the files that
+// passed our checks, so that it never sees a truncated or foreign file.
+std::string cartella_link;
+
+void cartella_togli() {
+    if (cartella_link.empty()) return;
+    if (DIR* d = opendir(cartella_link.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') unlink((cartella_link + "/" + e->d_name).c_str());
+        closedir(d);
+    }
+    rmdir(cartella_link.c_str());
+    cartella_link.clear();
+}
+
+void all_uscita() { cartella_togli(); }
+
+// Men of each side of a table name such as "KRPvKN" (with its suffix
+// removed), or false when the name is not one.
+bool nome_tavola(const std::string& nome, std::string* bianchi, std::string* neri) {
+    const size_t v = nome.find('v');
+    if (v == std::string::npos || v == 0 || v + 1 >= nome.size()) return false;
+    *bianchi = nome.substr(0, v);
+    *neri = nome.substr(v + 1);
+    for (const std::string* lato : {bianchi, neri}) {
+        if ((*lato)[0] != 'K') return false;
+        for (size_t i = 1; i < lato->size(); i++)
+            if (!strchr("QRBNP", (*lato)[i])) return false;
+    }
+    return bianchi->size() + neri->size() <= 7;
+}
+
+// The first bytes of every table of each kind.
+constexpr uint8_t MAGIA_WDL[4] = {0x71, 0xe8, 0x23, 0x5d};
+constexpr uint8_t MAGIA_DTZ[4] = {0xd7, 0x66, 0x0c, 0xa5};
+
+// Why the file cannot be used, empty when it can: it must be a readable
+// regular file that starts as a table of its kind and whose size is a
+// multiple of 64 plus 16, as every complete table is (a cut-off copy almost
+// never is).
+std::string difetto_file(const std::string& file, bool wdl) {
+    const int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) return "cannot be read";
+    struct stat st;
+    std::string motivo;
+    uint8_t testa[4] = {0, 0, 0, 0};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        motivo = "is not a file";
+    else if ((st.st_size & 63) != 16)
+        motivo = "is incomplete (" + std::to_string((long long)st.st_size) + " bytes)";
+    else if (read(fd, testa, 4) != 4 || memcmp(testa, wdl ? MAGIA_WDL : MAGIA_DTZ, 4) != 0)
+        motivo = "is not a table";
+    close(fd);
+    return motivo;
+}
+
+// ------------------------------------------------------------ position
+struct tipo_fathom {
+    uint64_t bianchi, neri, re, donne, torri, alfieri, cavalli, pedoni;
+    unsigned mossa50, arrocco, ep;
+    bool bianco;
+};
+
+tipo_fathom in_fathom(const tipo_posizione* P) {
+    const uint64_t* b = P->bitbordo;
+    const tipo_dinamico* D = P->DIN;
+    tipo_fathom f;
+    f.bianchi = b[occupato_bianco];
+    f.neri = b[occupato_nero];
+    f.re = b[re_bianco] | b[re_nero];
+    f.donne = b[donna_bianca] | b[donna_nera];
+    f.torri = b[torre_bianco] | b[torre_nero];
+    f.alfieri = b[chiaro_bianco] | b[scuro_bianco] | b[chiaro_nero] | b[scuro_nero];
+    f.cavalli = b[cavallo_bianco] | b[cavallo_nero];
+    f.pedoni = b[pedone_bianco] | b[pedone_nero];
+    f.mossa50 = D->mossa50;
+    f.arrocco = D->arrocco;
+    // Our record keeps the square only when a pawn can take there.
+    f.ep = D->en_passant;
+    f.bianco = P->bianco_en_mossa != 0;
+    return f;
+}
+
+// Fathom's move fields in our 15-bit code.
+uint32_t da_fathom(unsigned da, unsigned a, unsigned promozione, bool ep) {
+    uint32_t m = (da << 6) | a;
+    if (ep) m |= flag_en_passant;
+    switch (promozione) {
+    case TB_PROMOTES_QUEEN: m |= flag_promozione_donna; break;
+    case TB_PROMOTES_ROOK: m |= flag_promozione_torre; break;
+    case TB_PROMOTES_BISHOP: m |= flag_promozione_alfiere; break;
+    case TB_PROMOTES_KNIGHT: m |= flag_promozione_cavallo; break;
+    default: break;
+    }
+    return m;
+}
+
+// ------------------------------------------------------------ opening the tables
+// Fathom opens a table at its first probe. Loading probes one position of
+// every WDL table, so that no search thread ever opens one: a position of
+// the table's men where no man attacks another (so no capture leads the
+// probe to other tables first), placed by a fixed sequence.
+uint64_t attacchi(char pezzo, unsigned q, uint64_t occupati, bool bianco) {
+    switch (pezzo) {
+    case 'K': return tb_king_attacks(q);
+    case 'Q': return tb_queen_attacks(q, occupati);
+    case 'R': return tb_rook_attacks(q, occupati);
+    case 'B': return tb_bishop_attacks(q, occupati);
+    case 'N': return tb_knight_attacks(q);
+    default: return tb_pawn_attacks(q, bianco);
+    }
+}
+
+bool apri_wdl(const std::string& bianchi, const std::string& neri) {
+    uint64_t seme = 0x9e3779b97f4a7c15ULL;
+    for (int prova = 0; prova < 10000; prova++) {
+        uint64_t occupati = 0;
+        unsigned quadretto[8];
+        const std::string tutti = bianchi + neri;
+        bool ok = true;
+        for (size_t i = 0; i < tutti.size() && ok; i++) {
+            seme = seme * 6364136223846793005ULL + 1442695040888963407ULL;
+            const unsigned q = (unsigned)(seme >> 58);
+            const bool pedone = tutti[i] == 'P';
+            ok = !(occupati >> q & 1) && !(pedone && (q < 8 || q >= 56));
+            quadretto[i] = q;
+            occupati |= 1ULL << q;
+        }
+        if (!ok) continue;
+        uint64_t lato[2] = {0, 0}, attacco[2] = {0, 0};
+        tipo_fathom f{};
+        for (size_t i = 0; i < tutti.size(); i++) {
+            const bool bianco = i < bianchi.size();
+            const uint64_t b = 1ULL << quadretto[i];
+            lato[bianco ? 0 : 1] |= b;
+            attacco[bianco ? 0 : 1] |= attacchi(tutti[i], quadretto[i], occupati, bianco);
+            switch (tutti[i]) {
+            case 'K': f.re |= b; break;
+            case 'Q': f.donne |= b; break;
+            case 'R': f.torri |= b; break;
+            case 'B': f.alfieri |= b; break;
+            case 'N': f.cavalli |= b; break;
+            default: f.pedoni |= b; break;
+            }
+        }
+        if ((attacco[0] & lato[1]) || (attacco[1] & lato[0])) continue;
+        return tb_probe_wdl(lato[0], lato[1], f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, 0, 0, 0,
+                            true) != TB_RESULT_FAILED;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------ hits
+struct alignas(64) tipo_colpi {
+    Rilassato<uint64_t> n;
+};
+constexpr int COLPI_CPU = 64;
+tipo_colpi colpi[COLPI_CPU];
+
+// ------------------------------------------------------------ root
+TbRootMoves radice_mosse;  // main thread only, and too large for a stack
+
+}  // namespace
+
+void syzygy_aggiorna_limite() { SYZYGY_PEZZI = syzygy_massimo < syzygy_limite ? syzygy_massimo : syzygy_limite; }
+
+tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
+    static bool registrato = false;
+    if (!registrato) {
+        atexit(all_uscita);
+        registrato = true;
+    }
+    tipo_syzygy_carico esito;
+    tb_init("");  // frees what was loaded
+    syzygy_massimo = 0;
+    syzygy_aggiorna_limite();
+    cartella_togli();
+    if (percorso.empty() || percorso == "<empty>") return esito;
+
+    // The files of every folder, the first folder first for a name found twice.
+    std::set<std::string> visti;
+    std::vector<std::pair<std::string, std::string>> buoni;  // name, full path
+    size_t inizio = 0;
+    for (;;) {
+        const size_t fine = percorso.find(':', inizio);
+        const std::string cartella = percorso.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio);
+        if (!cartella.empty()) {
+            DIR* d = opendir(cartella.c_str());
+            if (!d) {
+                esito.avvisi.push_back("folder " + cartella + " not found or not readable");
+            } else {
+                std::vector<std::string> nomi;
+                while (dirent* e = readdir(d)) nomi.push_back(e->d_name);
+                closedir(d);
+                std::sort(nomi.begin(), nomi.end());
+                for (const std::string& nome : nomi) {
+                    const size_t punto = nome.rfind('.');
+                    if (punto == std::string::npos) continue;
+                    const std::string suffisso = nome.substr(punto);
+                    if (suffisso != ".rtbw" && suffisso != ".rtbz") continue;
+                    std::string b, n;
+                    if (!nome_tavola(nome.substr(0, punto), &b, &n) || visti.count(nome)) continue;
+                    visti.insert(nome);
+                    const std::string file = cartella + "/" + nome;
+                    const std::string difetto = difetto_file(file, suffisso == ".rtbw");
+                    if (!difetto.empty()) {
+                        esito.avvisi.push_back("table " + file + " " + difetto + ", not used");
+                        continue;
+                    }
+                    buoni.emplace_back(nome, file);
+                }
+            }
+        }
+        if (fine == std::string::npos) break;
+        inizio = fine + 1;
+    }
+    if (buoni.empty()) return esito;
+
+    const char* tmp = getenv("TMPDIR");
+    std::string modello = std::string(tmp && *tmp ? tmp : "/tmp") + "/zolvane-syzygy-XXXXXX";
+    std::vector<char> buf(modello.begin(), modello.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) {
+        esito.avvisi.push_back("no folder for the table links in " + modello.substr(0, modello.rfind('/')));
+        return esito;
+    }
+    cartella_link = buf.data();
+    std::vector<std::pair<std::string, std::string>> legati;
+    for (const auto& [nome, file] : buoni) {
+        char vero[PATH_MAX];
+        if (!realpath(file.c_str(), vero) || symlink(vero, (cartella_link + "/" + nome).c_str()) != 0) {
+            esito.avvisi.push_back("table " + file + " cannot be linked, not used");
+            continue;
+        }
+        legati.emplace_back(nome, file);
+    }
+    if (!tb_init(cartella_link.c_str())) {
+        esito.avvisi.push_back("the tables could not be set up");
+        tb_init("");
+        cartella_togli();
+        return esito;
+    }
+    for (const auto& [nome, file] : legati) {
+        if (nome.size() < 5 || nome.compare(nome.size() - 5, 5, ".rtbw") != 0) continue;
+        std::string b, n;
+        nome_tavola(nome.substr(0, nome.size() - 5), &b, &n);
+        if (!apri_wdl(b, n)) esito.avvisi.push_back("table " + file + " cannot be read");
+    }
+    esito.tavole = (int)legati.size();
+    esito.pezzi = (int)TB_LARGEST;
+    syzygy_massimo = (int)TB_LARGEST;
+    syzygy_aggiorna_limite();
+    return esito;
+}
+
+int syzygy_wdl(const tipo_posizione* P) {
+    const tipo_fathom f = in_fathom(P);
+    const unsigned r = tb_probe_wdl(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni,
+                                    f.mossa50, f.arrocco, f.ep, f.bianco);
+    return r == TB_RESULT_FAILED ? wdl_nessuno : (int)r;
+}
+
+void syzygy_colpo(const tipo_posizione* P) { ++colpi[P->cpu % COLPI_CPU].n; }
+
+uint64_t syzygy_colpi() {
+    uint64_t s = 0;
+    for (const tipo_colpi& c : colpi) s += c.n;
+    return s;
+}
+
+void syzygy_colpi_azzera() {
+    for (tipo_colpi& c : colpi) c.n = 0;
+}
+
+bool syzygy_sonda_radice(const tipo_posizione* P, tipo_syzygy_radice* R) {
+    *R = tipo_syzygy_radice();
+    if (!syzygy_massimo || POPCNT(P->occupato_nero_bianco) > syzygy_massimo) return false;
+    const tipo_fathom f = in_fathom(P);
+    const unsigned r = tb_probe_root(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni,
+                                     f.mossa50, f.arrocco, f.ep, f.bianco, nullptr);
+    if (r == TB_RESULT_FAILED) return false;
+    R->wdl = (int)TB_GET_WDL(r);
+    R->dtz = (int)TB_GET_DTZ(r);
+    const unsigned da = TB_GET_FROM(r), a = TB_GET_TO(r);
+    if (da == a) {
+        // No move: mate or stalemate. Fathom calls a mated side's result a
+        // win; for the side to move it is the loss.
+        if (R->wdl == wdl_vincita) R->wdl = wdl_perdita;
+        return true;
+    }
+    R->mossa = da_fathom(da, a, TB_GET_PROMOTES(r), TB_GET_EP(r) != 0);
+    return true;
+}
+
+int syzygy_filtra_radice(const tipo_posizione* P, uint32_t* mosse, int n, bool ripetuta, int* wdl) {
+    if (!syzygy_massimo || n == 0 || POPCNT(P->occupato_nero_bianco) > syzygy_massimo) return 0;
+    const tipo_fathom f = in_fathom(P);
+    if (f.arrocco) return 0;
+    TbRootMoves* T = &radice_mosse;
+    if (!tb_probe_root_dtz(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, f.mossa50,
+                           f.arrocco, f.ep, f.bianco, ripetuta, syzygy_regola50, T) &&
+        !tb_probe_root_wdl(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, f.mossa50,
+                           f.arrocco, f.ep, f.bianco, syzygy_regola50, T))
+        return 0;
+    if (T->size == 0) return 0;
+    int migliore = INT_MIN, punti = 0;
+    for (unsigned i = 0; i < T->size; i++)
+        if (T->moves[i].tbRank > migliore) {
+            migliore = T->moves[i].tbRank;
+            punti = T->moves[i].tbScore;
+        }
+    // Fathom's score of a certain win or loss; what lies between is a draw
+    // or a result the fifty-move rule turns into one.
+    constexpr int CERTO = TB_VALUE_MATE - TB_MAX_MATE_PLY - 1;
+    *wdl = punti >= CERTO ? wdl_vincita : punti <= -CERTO ? wdl_perdita : punti > 0 ? wdl_vincita_maledetta
+                                                                 : punti < 0 ? wdl_perdita_salvata : wdl_patta;
+    int k = 0;
+    for (int j = 0; j < n; j++) {
+        const uint32_t m = mosse[j] & 0x7fff;
+        // Fathom's root moves carry no en passant mark: squares and promotion.
+        const uint32_t nostra = (m & 0xfff) | (MOSSA_PROMOZIONE(m) ? MOSSA_SPECIALE(m) : 0);
+        bool tenuta = false;
+        for (unsigned i = 0; i < T->size && !tenuta; i++) {
+            const TbMove t = T->moves[i].move;
+            tenuta = T->moves[i].tbRank == migliore &&
+                     nostra == da_fathom(TB_MOVE_FROM(t), TB_MOVE_TO(t), TB_MOVE_PROMOTES(t), false);
+        }
+        if (tenuta) mosse[k++] = mosse[j];
+    }
+    return k;
+}

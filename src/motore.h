@@ -195,6 +195,10 @@ struct Rilassato {
 // A thread's node count: written by its owner, summed by the status line.
 using tipo_contatore = Rilassato<uint64_t>;
 
+// Most search threads of the parallel search; also the number of per-thread
+// rows of the history, gain and evaluation-cache tables.
+constexpr int SMP_CPUS = 64;
+
 struct tipo_posizione {
     uint8_t qu[64];
     uint64_t bitbordo[16];
@@ -219,7 +223,7 @@ struct tipo_posizione {
     pthread_mutex_t padlock;
     std::atomic<int32_t> child_count;  // polled without a lock by the waiting splitter
     tipo_posizione* parent;
-    tipo_posizione* children[4];
+    tipo_posizione* children[SMP_CPUS];
     SPLITPUNKT* splitpunkt;
 };
 

@@ -4,13 +4,16 @@
 // in the splitting node's frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <random>
 
 #include <sched.h>
 
+#include "frontend/cerca.h"
 #include "frontend/ingresso.h"
+#include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
 #include "smp/SMP.h"
@@ -35,6 +38,8 @@ int MOSSE = 6;
 int mossa_fallita = -1;
 // ... at every split point, not only the top one.
 bool fallisci_ovunque = false;
+// The main thread takes no move of any split point: it only waits.
+bool main_ozioso = false;
 std::atomic<int> entrate{0}, fermati{0}, scaduti{0};
 std::atomic<tipo_posizione*> entranti[SMP_CPUS * SMP_POSIZIONI];
 std::atomic<tipo_posizione*> fallito{nullptr};
@@ -59,6 +64,7 @@ void nodo(tipo_posizione* P, int h);
 
 // A worker's side of a split point: take moves until none are left.
 void lavoratore(tipo_posizione* W) {
+    if (main_ozioso && W->cpu == 0) return;
     SPLITPUNKT* sp = W->splitpunkt;
     const int h = W->height;  // the split node's remaining depth
     if (sp->abisso == 100) entranti[entrate++] = W;
@@ -154,6 +160,7 @@ protected:
         foglie_stop = -1;
         mossa_fallita = -1;
         fallisci_ovunque = false;
+        main_ozioso = false;
         MOSSE = 6;
     }
     // One search of the stand-in tree on n threads; false when it was stopped.
@@ -171,12 +178,36 @@ protected:
         dulo_end_smp();
         return finita;
     }
+    // A split point at the top, recognisable by its depth, on n threads, with
+    // the clock's hard limit 20 ms from now; true when the clock stopped it.
+    bool fermata_dall_orologio(int n) {
+        CPUS_SIZE = n;
+        dulo_init_smp();
+        tipo_posizione* R = &ROOT_POSIZIONE[0][0];
+        Finto f{VIVO, MOSSE};
+        R->height = 1;
+        ABISSO = ABISSO_NESSUNO;
+        ORA_ASSOLUTA = 20000;
+        INVIO = 0;
+        OROLOGIO = orologio();
+        salto_ok = 1;
+        volatile bool saltato = true;
+        int v = 0;
+        if (setjmp(J) == 0) {
+            DULO_SPLIT(R, (tipo_prossimo*)&f, 100, 50, 50, NODO_TAGLIATO, &v);
+            saltato = false;
+        }
+        salto_ok = 0;
+        dulo_end_smp();
+        ORA_ASSOLUTA = ORA_NESSUNA;
+        return saltato;
+    }
 };
 
 TEST_F(Smp, EveryMoveOnceNodesSummedThreadsCreatedOnceAndWoken) {
     const int creati = smp_thread_creati;
-    int attesi = 0;  // threads an earlier test of this process has not created yet
-    for (int j = 1; j < SMP_CPUS; j++) attesi += !INIT[j];
+    int attesi = 0;  // of the four, threads an earlier test of this process has not created yet
+    for (int j = 1; j < 4; j++) attesi += !INIT[j];
     for (int giro = 0; giro < 3; giro++) {
         foglie = 0;
         ASSERT_TRUE(ricerca(4, 4));
@@ -275,6 +306,23 @@ TEST_F(Smp, FailHighsAtEverySplitPointOverManySearches) {
     for (int giro = 0; giro < 300; giro++) ASSERT_TRUE(ricerca(4, 5));
     EXPECT_GT(spaccature, 300);
     EXPECT_EQ(letture_morte, 0);
+}
+
+// The main thread idle at its split point while its workers search long
+// moves makes no moves, so no move count brings it to the clock; the clock
+// must stop the search all the same, from the wait. A split point recruits
+// at most eight threads, its own among them.
+TEST_F(Smp, MainThreadWaitingAtItsSplitPointStopsOnTheClock) {
+    MOSSE = 40;
+    main_ozioso = true;
+    for (int n : {2, 16}) {
+        entrate = fermati = scaduti = 0;
+        const bool saltato = fermata_dall_orologio(n);
+        EXPECT_TRUE(saltato) << n << " threads";
+        EXPECT_EQ(scaduti, 0) << n << " threads";
+        EXPECT_EQ(fermati, std::min(n, SMP_RECLUTE) - 1) << n << " threads";
+        EXPECT_EQ(init_threads, 1);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "movegen/mossa_gen.h"
 
 uint32_t cattura_valu[16][16];
-uint16_t storia_valu[4][16][64];
+uint16_t storia_valu[SMP_CPUS][16][64];
 
 namespace {
 

@@ -11,7 +11,7 @@
 // (empty target) is used by the evasions only.
 extern uint32_t cattura_valu[16][16];
 // History value by thread, piece code and target square.
-extern uint16_t storia_valu[4][16][64];
+extern uint16_t storia_valu[SMP_CPUS][16][64];
 
 void inizializzazione_cattura();
 void storia_reset();

@@ -4,7 +4,7 @@
 
 #include "movegen/SEE.h"
 
-int16_t massimo_posizionale_guadagno[4][16][4096];
+int16_t massimo_posizionale_guadagno[SMP_CPUS][16][4096];
 
 void guadagno_reset() { memset(massimo_posizionale_guadagno, 0, sizeof massimo_posizionale_guadagno); }
 

@@ -8,7 +8,7 @@
 // Per thread (cpu), moving piece code and origin * 64 + target: the largest
 // positional gain this move has produced lately, from the mover's side.
 // The evaluation raises a value to a larger gain, else lowers it by one.
-extern int16_t massimo_posizionale_guadagno[4][16][4096];
+extern int16_t massimo_posizionale_guadagno[SMP_CPUS][16][4096];
 
 // Clears the whole gain table (new game).
 void guadagno_reset();

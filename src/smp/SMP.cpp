@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
 #include "smp/SMP_search.h"
@@ -25,8 +26,8 @@ pthread_cond_t WAKEUP[SMP_CPUS];
 pthread_mutex_t WAKEUP_LOCK[SMP_CPUS];
 std::atomic<uint8_t> PTHREAD_EXIT[SMP_CPUS];
 std::atomic<uint8_t> INIT[SMP_CPUS];
-pthread_t PTHREAD[64];
-int ARGS[64];
+pthread_t PTHREAD[SMP_CPUS];
+int ARGS[SMP_CPUS];
 tipo_posizione NULL_PARENT;
 
 void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
@@ -49,6 +50,8 @@ static std::atomic<bool> smp_attivo{false};
 // sleep at once and leave the cores to the threads at work.
 static std::atomic<bool> smp_gira{false};
 static constexpr int64_t GIRO_NS = 1000000;
+// How often the main thread, idle at its split point, reads the clock.
+static constexpr int64_t ATTESA_OROLOGIO_NS = 1000000;
 
 static int64_t adesso_ns() {
     timespec t;
@@ -92,10 +95,16 @@ void rp_init() {
     static bool fatto = false;
     if (fatto) return;
     fatto = true;
+    // The main thread's wait for work has a time-out (see thread_stall).
+    pthread_condattr_t monotono;
+    pthread_condattr_init(&monotono);
+    pthread_condattr_setclock(&monotono, CLOCK_MONOTONIC);
     for (int c = 0; c < SMP_CPUS; c++)
         for (int n = 0; n < SMP_POSIZIONI; n++) {
+            // Static storage starts zeroed; the records of threads never used
+            // are not touched beyond their thread fields, so they cost no
+            // resident memory.
             tipo_posizione* P = &ROOT_POSIZIONE[c][n];
-            memset((void*)P, 0, sizeof *P);
             P->din_iniz = P->DIN = (tipo_dinamico*)calloc(SMP_DINAMICO, sizeof(tipo_dinamico));
             if (!P->DIN) ERRORE("memoria\n");
             P->parent = nullptr;
@@ -105,12 +114,13 @@ void rp_init() {
         }
     for (int c = 0; c < SMP_CPUS; c++) {
         pthread_mutex_init(&PTHREAD_COND_MUTEX[c], nullptr);
-        pthread_cond_init(&PTHREAD_COND_WAIT[c], nullptr);
+        pthread_cond_init(&PTHREAD_COND_WAIT[c], &monotono);
         pthread_mutex_init(&WAKEUP_LOCK[c], nullptr);
         pthread_cond_init(&WAKEUP[c], nullptr);
         INIT[c] = 0;
         WORKING[c] = nullptr;
     }
+    pthread_condattr_destroy(&monotono);
     for (SPLITPUNKT& sp : ROOT_SP) {
         sp.aktiv = 0;
         pthread_mutex_init(&sp.splock, nullptr);
@@ -292,8 +302,21 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
         }
         while (attende()) {
             blocca(&PTHREAD_COND_MUTEX[cpu]);
-            if (attende()) pthread_cond_wait(&PTHREAD_COND_WAIT[cpu], &PTHREAD_COND_MUTEX[cpu]);
+            if (attende()) {
+                if (cpu == 0) {
+                    const int64_t t = adesso_ns() + ATTESA_OROLOGIO_NS;
+                    const timespec fino = {(time_t)(t / 1000000000), (long)(t % 1000000000)};
+                    pthread_cond_timedwait(&PTHREAD_COND_WAIT[cpu], &PTHREAD_COND_MUTEX[cpu], &fino);
+                } else {
+                    pthread_cond_wait(&PTHREAD_COND_WAIT[cpu], &PTHREAD_COND_MUTEX[cpu]);
+                }
+            }
             sblocca(&PTHREAD_COND_MUTEX[cpu]);
+            // The main thread waiting for its split point's workers makes no
+            // moves, so its move count does not bring it to the clock: it
+            // looks at the clock and the input here, holding no lock, and
+            // may leave by the stop jump like any search frame.
+            if (cpu == 0 && attende()) risolvere_termine(PARENT, 0);
         }
 
         blocca(&SMP_DULO);
@@ -361,11 +384,9 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     WORKING[cpu] = nullptr;  // the splitting thread serves its own split point
 
     SPLITPUNKT* sp = nullptr;
-    for (SPLITPUNKT& s : ROOT_SP)
-        if (!s.aktiv) {
-            sp = &s;
-            break;
-        }
+    const int punti = n <= 4 ? SMP_SPLITPUNKTS_POCHI : SMP_SPLITPUNKTS;
+    for (int i = 0; i < punti && !sp; i++)
+        if (!ROOT_SP[i].aktiv) sp = &ROOT_SP[i];
     if (!sp) {
         WORKING[cpu] = POSIZIONE;
         sblocca(&SMP_DULO);
@@ -384,7 +405,11 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     sblocca(&sp->splock);
 
     for (tipo_posizione*& c : POSIZIONE->children) c = nullptr;
-    for (int k = 0; k < n; k++) {
+    // The splitting thread first, then the others in index order, while the
+    // split point has room for recruits (it has for every thread of a search
+    // of up to eight).
+    for (int i = 0; i < n && POSIZIONE->child_count < SMP_RECLUTE; i++) {
+        const int k = (cpu + i) % n;
         if (WORKING[k]) continue;
         tipo_posizione* C = nullptr;
         for (tipo_posizione& s : ROOT_POSIZIONE[k])

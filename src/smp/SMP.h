@@ -1,9 +1,10 @@
 // Threads, split points and the worker loop of the parallel search.
 //
-// Up to four search threads. The main thread runs the root search; the others
-// wait in the worker loop. A node deep enough offers its remaining moves
-// (DULO_SPLIT): idle threads, the node's own among them, get private copies of
-// the position and take the moves one at a time from the node's shared picker.
+// Up to SMP_CPUS search threads. The main thread runs the root search; the
+// others wait in the worker loop. A node deep enough offers its remaining
+// moves (DULO_SPLIT): idle threads, the node's own among them, get private
+// copies of the position and take the moves one at a time from the node's
+// shared picker.
 //
 // Lock order: SMP_DULO, then a split point's splock, then position records'
 // padlocks (parent before child), then a thread's PTHREAD_COND_MUTEX. Padlocks
@@ -19,9 +20,13 @@
 
 struct tipo_prossimo;
 
-constexpr int SMP_CPUS = 4;          // most search threads
 constexpr int SMP_POSIZIONI = 8;     // position records per thread
-constexpr int SMP_SPLITPUNKTS = 16;  // split points shared by all threads
+// Split points shared by all threads: four per thread; a search of up to four
+// threads uses the first sixteen only.
+constexpr int SMP_SPLITPUNKTS = 4 * SMP_CPUS;
+constexpr int SMP_SPLITPUNKTS_POCHI = 16;
+// Threads recruited by one split point, its own thread among them.
+constexpr int SMP_RECLUTE = 8;
 constexpr int SMP_DINAMICO = 1024;   // per-ply records of each thread record
 
 // Node kinds handed to DULO_SPLIT.
@@ -57,8 +62,8 @@ extern pthread_cond_t WAKEUP[SMP_CPUS];
 extern pthread_mutex_t WAKEUP_LOCK[SMP_CPUS];
 extern std::atomic<uint8_t> PTHREAD_EXIT[SMP_CPUS];
 extern std::atomic<uint8_t> INIT[SMP_CPUS];
-extern pthread_t PTHREAD[64];
-extern int ARGS[64];
+extern pthread_t PTHREAD[SMP_CPUS];
+extern int ARGS[SMP_CPUS];
 extern tipo_posizione NULL_PARENT;
 
 // Once at start-up: the thread records and every lock. Later calls do nothing

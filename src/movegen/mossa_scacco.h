@@ -10,7 +10,11 @@
 // The evaluation raises a value to a larger gain, else lowers it by one.
 extern int16_t massimo_posizionale_guadagno[SMP_CPUS][16][4096];
 
-// Clears the whole gain table (new game).
+// Rows that may hold values: threads 0 to guadagno_righe - 1 have written
+// since the last clearing (raised by the parallel search as it starts).
+extern int guadagno_righe;
+
+// Clears the gain table (new game): the rows in use, the others being zero.
 void guadagno_reset();
 
 // Checking moves that do not land on `cel` or on the mover's own pieces:

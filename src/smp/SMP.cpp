@@ -9,6 +9,7 @@
 
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
+#include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
 #include "smp/SMP_search.h"
 
@@ -170,6 +171,7 @@ void dulo_init_smp() {
     }
     NULL_PARENT.child_count = 123;
     smp_numero = n;
+    if (n > guadagno_righe) guadagno_righe = n;
     cpu_set_t nuclei;
     smp_gira = sched_getaffinity(0, sizeof nuclei, &nuclei) == 0 && CPU_COUNT(&nuclei) >= n;
     for (int j = 1; j < n; j++) {

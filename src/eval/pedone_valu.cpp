@@ -1,9 +1,9 @@
 #include "eval/pedone_valu.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "frontend/memoria.h"
 
 tipo_rifugio_uragano RIF_URA[8];
 tipo_pedone_casella* pedone_zobrist = nullptr;
@@ -19,26 +19,9 @@ constexpr uint64_t CASELLE_PER_MB = 32768;
 // Kept for the case that not even one megabyte can be allocated: the
 // evaluation never runs without a table.
 tipo_pedone_casella RISERVA[CASELLE_PER_MB];
-void* mappa = nullptr;  // the table's own mapping, for munmap
-size_t mappa_byte = 0;
-
-void libera() {
-    if (mappa) munmap(mappa, mappa_byte);
-    mappa = nullptr;
-    pedone_zobrist = nullptr;
-}
-
-// Zeroed and page-aligned (no slot straddles two cache lines), in a mapping
-// of its own: a resize gives the old table back to the system at once, where
-// a freed heap block of this size could stay resident for good.
-tipo_pedone_casella* alloca_tavola(uint64_t caselle) {
-    const size_t n = caselle * sizeof(tipo_pedone_casella);
-    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    mappa = p;
-    mappa_byte = n;
-    return (tipo_pedone_casella*)p;
-}
+// The table's own mapping: a resize gives the old table back to the system
+// at once, where a freed heap block of this size could stay resident for good.
+tipo_memoria tavola;
 
 // ---------------------------------------------------------------- constants
 constexpr uint8_t RIF_BORDO[8] = {30, 0, 5, 15, 20, 25, 25, 25};
@@ -272,22 +255,21 @@ int pedone_zobrist_inizializzazione(int64_t mb) {
     if (mb < 1) mb = 1;
     int64_t p = 1;
     while (p * 2 <= mb) p *= 2;
-    libera();
     // When memory is short, the largest table that fits.
-    for (; p >= 1; p /= 2) {
-        pedone_zobrist = alloca_tavola(CASELLE_PER_MB * (uint64_t)p);
-        if (pedone_zobrist) break;
-    }
-    if (!pedone_zobrist) {
-        p = 1;
-        pedone_zobrist = RISERVA;
-    }
+    constexpr size_t MB = CASELLE_PER_MB * sizeof(tipo_pedone_casella);
+    p = (int64_t)(memoria_dimensiona(&tavola, MB * (size_t)p, MB) / MB);
+    pedone_zobrist = p ? (tipo_pedone_casella*)tavola.base : RISERVA;
+    if (!p) p = 1;
     elenco_pedone_numero = CASELLE_PER_MB * (uint64_t)p;
     if (pedone_zobrist == RISERVA) pedone_reset();
     return (int)p;
 }
 
 void pedone_reset() {
+    if (pedone_zobrist == tavola.base) {
+        memoria_azzera(&tavola);
+        return;
+    }
     for (uint64_t i = 0; i < elenco_pedone_numero; i++)
         for (auto& w : pedone_zobrist[i].parola) w.store(0, std::memory_order_relaxed);
 }

@@ -1,11 +1,10 @@
 #include "search/Zobrist.h"
 
-#include <sys/mman.h>
-
 #include <cstring>
 #include <new>
 #include <type_traits>
 
+#include "frontend/memoria.h"
 #include "frontend/utilita.h"
 
 tipo_zobrist* elenco_zobrist = nullptr;
@@ -14,6 +13,9 @@ uint64_t elenco_celare = 0;
 tipo_zobrist_pv elenco_zobrist_pv[ZOBRIST_PV_SIZE];
 bool zobrist_inizializzazione_pietra = false;
 Rilassato<uint64_t> ANNI;
+
+// The main table's mapping.
+static tipo_memoria tavola;
 
 static_assert(std::is_trivially_destructible<tipo_zobrist>::value, "table entries are never destroyed");
 
@@ -36,36 +38,21 @@ int inizializzazione_zobrist(int64_t mb) {
     ANNI = 0;
     if (mb < 1) mb = 1;
     if (mb > ZOBRIST_MB_MASSIMO) mb = ZOBRIST_MB_MASSIMO;
-    int p = BSR((uint64_t)mb);
-    if (zobrist_inizializzazione_pietra) {
-        munmap((void*)elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist));
-        elenco_zobrist = nullptr;
-        zobrist_inizializzazione_pietra = false;
-    }
-    // Anonymous mappings come zeroed and page-aligned (so every bucket is
-    // one aligned 64-byte block); pages are only committed when touched.
     // A size that cannot be mapped falls back to the next smaller one.
-    void* blocco = MAP_FAILED;
-    for (; p >= 0; p--) {
-        blocco = mmap(nullptr, mb_byte(p), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (blocco != MAP_FAILED) break;
-    }
-    if (blocco == MAP_FAILED) ERRORE("memoria: transposition table\n");
-#ifdef MADV_HUGEPAGE
-    madvise(blocco, mb_byte(p), MADV_HUGEPAGE);
-#endif
-    zobrist_dimensione = mb_byte(p) / sizeof(tipo_zobrist);
+    const size_t byte = memoria_dimensiona(&tavola, mb_byte(BSR((uint64_t)mb)), mb_byte(0));
+    if (!byte) ERRORE("memoria: transposition table\n");
+    zobrist_dimensione = byte / sizeof(tipo_zobrist);
     elenco_celare = zobrist_dimensione - 4;
-    elenco_zobrist = new (blocco) tipo_zobrist[zobrist_dimensione];
+    elenco_zobrist = new (tavola.base) tipo_zobrist[zobrist_dimensione];
     zobrist_inizializzazione_pietra = true;
     pv_libero();
     ANNI = 0;
-    return 1 << p;
+    return (int)(byte >> 20);
 }
 
 void zobrist_libero() {
     // Only between searches: no other thread touches the tables now.
-    memset((void*)elenco_zobrist, 0, zobrist_dimensione * sizeof(tipo_zobrist));
+    memoria_azzera(&tavola);
     pv_libero();
     ANNI = 0;
 }

@@ -1,0 +1,33 @@
+// Large hash tables (transposition table, pawn hash) in mappings of their
+// own. A table is mapped zeroed and commits memory only as its pages are
+// first written; it is aligned to 2 MB and asks for transparent huge pages
+// where the system offers them. Clearing touches only the pages a search has
+// already used, with every core, so that neither a new game nor a resize of
+// a table of gigabytes holds up a command, and a table that is never filled
+// never takes the memory it was given.
+#pragma once
+#include <cstddef>
+
+struct tipo_memoria {
+    void* base = nullptr;
+    size_t byte = 0;
+};
+
+// Maps `byte` zeroed bytes, 2 MB aligned; false, with nothing mapped, when
+// the system refuses (the caller tries a smaller size).
+bool memoria_mappa(tipo_memoria* m, size_t byte);
+// A table of `byte` bytes (a power of two), cleared: the table kept when it
+// already has that size (its pages in use stay, which a GUI setting the same
+// size at every start is glad of), otherwise a new mapping of the largest
+// of byte, byte / 2, ... down to `minimo` that the system grants. Returns the
+// size mapped, 0 when not even `minimo` could be.
+size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo);
+// Gives the pages back to the system.
+void memoria_libera(tipo_memoria* m);
+// Makes every byte zero again. Pages in memory are zeroed in place (they
+// stay, so the next search takes no page faults on them); pages never
+// written are left unmapped, and any that were swapped out are dropped.
+// Only between searches: no other thread may touch the table meanwhile.
+void memoria_azzera(const tipo_memoria* m);
+// Bytes of the table now in memory.
+size_t memoria_residente(const tipo_memoria* m);

@@ -1,0 +1,181 @@
+// Large table memory: mapped zeroed and uncommitted, cleared in place without
+// committing pages that were only read, and the tables built on it (main
+// table, pawn hash) empty after a clear or a resize; over UCI, a new game or
+// a resize leaves no trace in the next search.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <regex>
+
+#include "eval/pedone_valu.h"
+#include "frontend/memoria.h"
+#include "dialogo.h"
+#include "processo.h"
+#include "search/Zobrist.h"
+
+namespace {
+
+constexpr size_t MB = (size_t)1 << 20;
+
+long rss_kb() {
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char riga[256];
+    long kb = -1;
+    while (fgets(riga, sizeof riga, f))
+        if (!strncmp(riga, "VmRSS:", 6)) kb = atol(riga + 6);
+    fclose(f);
+    return kb;
+}
+
+bool tutto_zero(const void* p, size_t n) {
+    const uint64_t* w = (const uint64_t*)p;
+    for (size_t i = 0; i < n / 8; i++)
+        if (w[i]) return false;
+    return true;
+}
+
+// Sizes on both sides of the huge-page limit, one split unevenly among the
+// clearing threads.
+TEST(Memoria, ClearZeroesWrittenPagesAndCommitsNoReadOnes) {
+    for (size_t mb : {2, 64, 258, 1024}) {
+        tipo_memoria m;
+        ASSERT_TRUE(memoria_mappa(&m, mb * MB)) << mb;
+        char* p = (char*)m.base;
+        EXPECT_EQ((uintptr_t)p % (2 * MB), 0u) << mb;
+        EXPECT_EQ(m.byte, mb * MB);
+        EXPECT_EQ(memoria_residente(&m), 0u) << "nothing is committed before use, " << mb;
+        // Writes one byte per 512 kB; reads a page of every other 128 kB.
+        for (size_t o = 1234; o < m.byte; o += 512 * 1024) p[o] = (char)(o | 1);
+        volatile char somma = 0;
+        for (size_t o = 64 * 1024; o < m.byte; o += 128 * 1024) somma = (char)(somma + p[o]);
+        EXPECT_GT(memoria_residente(&m), 0u);
+        const long prima = rss_kb();
+        memoria_azzera(&m);
+        const long dopo = rss_kb();
+        EXPECT_TRUE(tutto_zero(p, m.byte)) << mb;
+        // Writing a page that was only read would give it memory of its own.
+        EXPECT_LE(dopo, prima + 4096) << mb << " MB table: " << prima << " kB before, " << dopo << " after";
+        memoria_azzera(&m);  // a clear table stays clear
+        EXPECT_TRUE(tutto_zero(p, m.byte)) << mb;
+        memoria_libera(&m);
+        EXPECT_EQ(m.base, nullptr);
+        EXPECT_EQ(memoria_residente(&m), 0u);
+    }
+}
+
+TEST(Memoria, RefusedSizeMapsNothing) {
+    tipo_memoria m;
+    EXPECT_FALSE(memoria_mappa(&m, 0));
+    EXPECT_FALSE(memoria_mappa(&m, (size_t)1 << 62));
+    EXPECT_EQ(m.base, nullptr);
+    EXPECT_EQ(m.byte, 0u);
+}
+
+// Keys spread over the whole table.
+uint64_t chiave(uint64_t i) { return (i * 0x9e3779b97f4a7c15ULL) | 1; }
+
+TEST(Memoria, MainTableEmptyAfterNewGameAndSameSizeResize) {
+    for (int mb : {32, 256}) {
+        ASSERT_EQ(inizializzazione_zobrist(mb), mb);
+        for (int volta = 0; volta < 2; volta++) {
+            anno_incremento();
+            for (uint64_t i = 0; i < 20000; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
+            ASSERT_FALSE(tutto_zero(elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist)));
+            const tipo_zobrist* prima = elenco_zobrist;
+            if (volta == 0) zobrist_libero();
+            else EXPECT_EQ(inizializzazione_zobrist(mb), mb);
+            EXPECT_EQ(elenco_zobrist, prima) << "same size: the table is kept";
+            EXPECT_TRUE(tutto_zero(elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist))) << mb << " " << volta;
+            EXPECT_EQ((uint64_t)ANNI, 0u);
+        }
+        // Another size gives a fresh table, empty as well.
+        for (uint64_t i = 0; i < 20000; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
+        ASSERT_EQ(inizializzazione_zobrist(mb * 2), mb * 2);
+        EXPECT_TRUE(tutto_zero(elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist)));
+    }
+}
+
+TEST(Memoria, PawnHashEmptyAfterResetAndSameSizeResize) {
+    for (int mb : {2, 128}) {
+        ASSERT_EQ(pedone_zobrist_inizializzazione(mb), mb);
+        for (int volta = 0; volta < 2; volta++) {
+            for (uint64_t i = 0; i < elenco_pedone_numero; i += 97)
+                pedone_zobrist[i].parola[i & 3].store(chiave(i), std::memory_order_relaxed);
+            const tipo_pedone_casella* prima = pedone_zobrist;
+            if (volta == 0) pedone_reset();
+            else EXPECT_EQ(pedone_zobrist_inizializzazione(mb), mb);
+            EXPECT_EQ(pedone_zobrist, prima);
+            EXPECT_TRUE(tutto_zero(pedone_zobrist, elenco_pedone_numero * sizeof(tipo_pedone_casella))) << mb;
+        }
+    }
+}
+
+// A pawn hash larger than the address space allows falls back to the
+// largest power of two that fits, and the engine keeps searching with it.
+TEST(MemoriaUci, PawnHashFallsBackWhenMemoryIsShort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit";
+#endif
+    Esito e = esegui("/bin/sh", {"-c", std::string("ulimit -v 1000000 && exec ") + ZOLVANE_BIN},
+                     "setoption name PawnsZobrist value 1024\ngo depth 6\n");
+    EXPECT_EQ(e.status, 0) << e.err;
+    int mb = -1;
+    const size_t i = e.out.find("Optional PawnsZobrist ");
+    ASSERT_NE(i, std::string::npos) << e.out;
+    ASSERT_EQ(sscanf(e.out.c_str() + i, "Optional PawnsZobrist %d", &mb), 1);
+    EXPECT_GE(mb, 64);
+    EXPECT_LE(mb, 512);
+    EXPECT_EQ(mb & (mb - 1), 0);
+    EXPECT_NE(e.out.find("bestmove "), std::string::npos);
+}
+
+// The search's lines without the clock's fields.
+std::vector<std::string> senza_tempo(const std::vector<std::string>& v) {
+    static const std::regex orologio("(time|nps) [0-9]+ ");
+    std::vector<std::string> r;
+    for (const std::string& x : v)
+        if ((x.compare(0, 5, "info ") == 0 || x.compare(0, 9, "bestmove ") == 0) && x.find("cpuload") == std::string::npos)
+            r.push_back(std::regex_replace(x, orologio, ""));
+    return r;
+}
+
+// Each command group ends with a search; the lines of the last one.
+std::vector<std::string> ultima_ricerca(const std::vector<std::string>& gruppi) {
+    Dialogo d(ZOLVANE_BIN);
+    std::vector<std::string> righe;
+    for (const std::string& g : gruppi) {
+        righe.clear();
+        d.scrivi(g);
+        if (!d.aspetta("bestmove", 120, &righe)) return {};
+    }
+    d.scrivi("quit\n");
+    d.fine(30);
+    return senza_tempo(righe);
+}
+
+// The search after each prelude must print what it prints in a fresh engine
+// with the same options.
+TEST(MemoriaUci, NewGameAndResizeLeaveNoTrace) {
+    const std::string cerca = "position startpos moves e2e4 c7c5\ngo depth 10\n";
+    const std::string prima = "position startpos moves d2d4\ngo depth 10\n";
+    const struct {
+        const char* opzioni;
+        const char* prelude;
+    } casi[] = {
+        {"", "ucinewgame\n"},
+        {"setoption name Hash value 256\n", "ucinewgame\n"},
+        {"setoption name Hash value 256\nsetoption name PawnsZobrist value 64\n", "ucinewgame\n"},
+        {"setoption name Hash value 256\n", "setoption name Hash value 256\nucinewgame\n"},
+        {"setoption name Hash value 128\n", "setoption name Hash value 64\nucinewgame\nsetoption name Hash value 128\n"},
+    };
+    for (auto& c : casi) {
+        const auto atteso = ultima_ricerca({c.opzioni + cerca});
+        ASSERT_FALSE(atteso.empty()) << c.opzioni;
+        EXPECT_EQ(ultima_ricerca({c.opzioni + prima, c.prelude + cerca}), atteso) << c.opzioni << c.prelude;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// zolvane-tool hashbench [--bin PATH] [--moves N] [--movetime MS] [MB...]:
+// what a GUI sees at each Hash size. For each size (default 32, 1024, 4096,
+// 16384) a fresh engine process gets the option, then `ucinewgame` +
+// `isready`, then N (10) `go movetime MS` (200) in a row, each on the game
+// played so far, then `ucinewgame` + `isready` again on the filled table;
+// every reply's wall time is printed, and the engine's resident memory. A reply that takes over a minute ends that run.
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tool.h"
+
+namespace {
+
+double adesso() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+// The engine binary next to this tool.
+std::string motore_vicino() {
+    char percorso[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", percorso, sizeof percorso - 1);
+    if (n <= 0) return "zolvane";
+    percorso[n] = 0;
+    std::string s(percorso);
+    const size_t barra = s.rfind('/');
+    return (barra == std::string::npos ? std::string() : s.substr(0, barra + 1)) + "zolvane";
+}
+
+struct Motore {
+    pid_t pid = -1;
+    int in = -1, out = -1;
+    std::string resto;  // read but not yet taken as lines
+
+    bool avvia(const std::string& bin) {
+        int a[2], b[2];
+        if (pipe(a) || pipe(b)) return false;
+        pid = fork();
+        if (pid < 0) return false;
+        if (pid == 0) {
+            dup2(a[0], 0);
+            dup2(b[1], 1);
+            close(a[0]); close(a[1]); close(b[0]); close(b[1]);
+            execl(bin.c_str(), bin.c_str(), (char*)nullptr);
+            _exit(127);
+        }
+        close(a[0]);
+        close(b[1]);
+        in = a[1];
+        out = b[0];
+        return true;
+    }
+    void invia(const std::string& riga) {
+        const std::string s = riga + "\n";
+        if (write(in, s.data(), s.size()) != (ssize_t)s.size()) {}
+    }
+    // Seconds until a line starting with `testa` arrives, -1 after `limite`
+    // seconds or at end of output; the line itself into *riga.
+    double aspetta(const char* testa, double limite, std::string* riga = nullptr) {
+        const double inizio = adesso();
+        for (;;) {
+            size_t lf;
+            while ((lf = resto.find('\n')) != std::string::npos) {
+                std::string r = resto.substr(0, lf);
+                resto.erase(0, lf + 1);
+                if (r.compare(0, strlen(testa), testa) == 0) {
+                    if (riga) *riga = r;
+                    return adesso() - inizio;
+                }
+            }
+            const double rimane = limite - (adesso() - inizio);
+            if (rimane <= 0) return -1;
+            pollfd p = {out, POLLIN, 0};
+            if (poll(&p, 1, (int)(rimane * 1000) + 1) <= 0) continue;
+            char buf[4096];
+            const ssize_t k = read(out, buf, sizeof buf);
+            if (k <= 0) return -1;
+            resto.append(buf, (size_t)k);
+        }
+    }
+    // Resident memory of the engine in MB, from /proc.
+    long residente_mb() const {
+        char nome[64];
+        snprintf(nome, sizeof nome, "/proc/%d/status", (int)pid);
+        FILE* f = fopen(nome, "r");
+        if (!f) return -1;
+        char riga[256];
+        long kb = -1;
+        while (fgets(riga, sizeof riga, f))
+            if (!strncmp(riga, "VmRSS:", 6)) kb = atol(riga + 6);
+        fclose(f);
+        return kb < 0 ? -1 : kb / 1024;
+    }
+    void chiudi() {
+        if (pid <= 0) return;
+        invia("quit");
+        close(in);
+        for (int i = 0; i < 100; i++) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                break;
+            }
+            usleep(50000);
+        }
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        close(out);
+        pid = -1;
+    }
+};
+
+constexpr double LIMITE = 60;
+
+void riporta(const char* cosa, double s) {
+    if (s < 0) printf("  %-24s no reply within %.0f s\n", cosa, LIMITE);
+    else printf("  %-24s %8.1f ms\n", cosa, s * 1000);
+    fflush(stdout);
+}
+
+// One engine process at one size; false when a reply did not come.
+bool misura(const std::string& bin, int mb, int mosse, int movetime) {
+    Motore m;
+    if (!m.avvia(bin)) {
+        fprintf(stderr, "hashbench: cannot start %s\n", bin.c_str());
+        return false;
+    }
+    bool ok = false;
+    std::string riga;
+    char testo[64];
+    m.invia("uci");
+    if (m.aspetta("uciok", LIMITE) >= 0) {
+        snprintf(testo, sizeof testo, "setoption name Hash value %d", mb);
+        m.invia(testo);
+        const double t = m.aspetta("Optional Hash", LIMITE, &riga);
+        printf("Hash %d MB (%s)\n", mb, t < 0 ? "no reply" : riga.c_str());
+        riporta("setoption Hash", t);
+        ok = t >= 0;
+    }
+    if (ok) {
+        m.invia("ucinewgame");
+        m.invia("isready");
+        const double t = m.aspetta("readyok", LIMITE);
+        riporta("ucinewgame + isready", t);
+        ok = t >= 0;
+    }
+    std::string partita = "position startpos moves";
+    double peggiore = 0;
+    for (int i = 1; ok && i <= mosse; i++) {
+        m.invia(partita);
+        snprintf(testo, sizeof testo, "go movetime %d", movetime);
+        m.invia(testo);
+        const double t = m.aspetta("bestmove", LIMITE, &riga);
+        snprintf(testo, sizeof testo, "go movetime %d #%d", movetime, i);
+        riporta(testo, t);
+        ok = t >= 0;
+        if (t > peggiore) peggiore = t;
+        char mossa[16] = "";
+        if (ok && sscanf(riga.c_str(), "bestmove %15s", mossa) == 1 && strcmp(mossa, "NULL") != 0)
+            partita += std::string(" ") + mossa;
+        else if (ok)
+            break;  // the game is over
+    }
+    if (ok) {
+        printf("  slowest move %.1f ms, resident %ld MB\n", peggiore * 1000, m.residente_mb());
+        // The same again on the table the moves have filled.
+        m.invia("ucinewgame");
+        m.invia("isready");
+        riporta("ucinewgame + isready", m.aspetta("readyok", LIMITE));
+        printf("  after the new game, resident %ld MB\n", m.residente_mb());
+    }
+    fflush(stdout);
+    m.chiudi();
+    return ok;
+}
+
+int esegui_hashbench(int argc, char** argv) {
+    std::string bin = motore_vicino();
+    int mosse = 10, movetime = 200;
+    std::vector<int> misure;
+    for (int i = 1; i < argc; i++) {
+        if (!strcmp(argv[i], "--bin") && i + 1 < argc) bin = argv[++i];
+        else if (!strcmp(argv[i], "--moves") && i + 1 < argc) mosse = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--movetime") && i + 1 < argc) movetime = atoi(argv[++i]);
+        else if (atoi(argv[i]) >= 1 && atoi(argv[i]) <= 16384) misure.push_back(atoi(argv[i]));
+        else {
+            fprintf(stderr, "hashbench: sizes are 1 to 16384 MB; options --bin PATH, --moves N, --movetime MS\n");
+            return 2;
+        }
+    }
+    if (mosse < 1 || movetime < 1) {
+        fprintf(stderr, "hashbench: --moves and --movetime must be positive\n");
+        return 2;
+    }
+    if (misure.empty()) misure = {32, 1024, 4096, 16384};
+    signal(SIGPIPE, SIG_IGN);
+    printf("engine %s, %d moves of go movetime %d per size\n", bin.c_str(), mosse, movetime);
+    bool tutto = true;
+    for (int mb : misure) tutto = misura(bin, mb, mosse, movetime) && tutto;
+    return tutto ? 0 : 1;
+}
+
+ComandoTool cmd("hashbench", "[--bin PATH] [--moves N] [--movetime MS] [MB...]: new game and move times per Hash size",
+                esegui_hashbench);
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "eval/valore.h"
 
+#include <thread>
+
 tipo_materiale MATERIALE[MATERIALE_SIZE];
 
 namespace {
@@ -320,7 +322,23 @@ tipo_materiale voce(int indice) {
 
 void inizializzazione_valore() {
     lato_valu_inizializzazione();
-    for (int i = 0; i < MATERIALE_SIZE; i++) MATERIALE[i] = voce(i);
+    // The entries are independent of each other and the table is most of
+    // the start-up's work: four threads fill a quarter each.
+    constexpr int PARTI = 4;
+    auto parte = [](int k) {
+        for (int i = k * MATERIALE_SIZE / PARTI; i < (k + 1) * MATERIALE_SIZE / PARTI; i++) MATERIALE[i] = voce(i);
+    };
+    std::thread aiuti[PARTI - 1];
+    for (int k = 1; k < PARTI; k++) {
+        try {
+            aiuti[k - 1] = std::thread(parte, k);
+        } catch (...) {
+            parte(k);  // no thread to be had: this one fills that part too
+        }
+    }
+    parte(0);
+    for (std::thread& t : aiuti)
+        if (t.joinable()) t.join();
 }
 
 int32_t materiale_consulta(tipo_posizione* POSIZIONE, int32_t* SEGNO) {

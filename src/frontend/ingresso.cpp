@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "board/pila.h"
 #include "board/posizione.h"
@@ -45,6 +46,12 @@ void tavole_inizializzazione() {
     ROOT_POSIZIONE0.din_iniz = ROOT_POSIZIONE0.DIN = din;
     CPUS_SIZE = 1;
     ROOT_POSIZIONE0.halt = 0;
+    // The KPK tables depend on nothing else: built meanwhile on a thread.
+    std::thread kpk;
+    try {
+        kpk = std::thread(kpk_inizializzazione);
+    } catch (...) {
+    }
     rp_init();
     pedone_zobrist_inizializzazione(2);
     inizializzazione_zobrist(32);
@@ -54,7 +61,8 @@ void tavole_inizializzazione() {
     pedone_inizializzazione();
     inizializzazione_valore();
     statico_inizializzazione();
-    kpk_inizializzazione();
+    if (kpk.joinable()) kpk.join();
+    else kpk_inizializzazione();
 }
 
 void ingresso(tipo_posizione* POSIZIONE) {

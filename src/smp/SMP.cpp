@@ -100,14 +100,19 @@ void rp_init() {
     pthread_condattr_t monotono;
     pthread_condattr_init(&monotono);
     pthread_condattr_setclock(&monotono, CLOCK_MONOTONIC);
+    // The per-ply records of every thread record in one block: a block this
+    // large comes straight from the system, zeroed and untouched, where a
+    // hundred-kilobyte calloc each was cleared by the allocator, so that
+    // start-up wrote some 50 MB that threads never used.
+    tipo_dinamico* blocco = (tipo_dinamico*)calloc((size_t)SMP_CPUS * SMP_POSIZIONI * SMP_DINAMICO, sizeof(tipo_dinamico));
+    if (!blocco) ERRORE("memoria\n");
     for (int c = 0; c < SMP_CPUS; c++)
         for (int n = 0; n < SMP_POSIZIONI; n++) {
             // Static storage starts zeroed; the records of threads never used
             // are not touched beyond their thread fields, so they cost no
             // resident memory.
             tipo_posizione* P = &ROOT_POSIZIONE[c][n];
-            P->din_iniz = P->DIN = (tipo_dinamico*)calloc(SMP_DINAMICO, sizeof(tipo_dinamico));
-            if (!P->DIN) ERRORE("memoria\n");
+            P->din_iniz = P->DIN = blocco + ((size_t)c * SMP_POSIZIONI + n) * SMP_DINAMICO;
             P->parent = nullptr;
             P->used = 0;
             P->cpu = c;

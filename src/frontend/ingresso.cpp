@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <unistd.h>
 
 #include "board/pila.h"
 #include "board/posizione.h"
@@ -24,6 +25,21 @@ uint8_t TITANIC_MODE = 0;
 bool ingresso_chiuso = false;
 
 static char riga_buf[RIGA_SIZE];
+
+#ifdef __POPCNT__
+// A build for processors with the population-count instruction stops with a
+// message on one without it, before any other start-up code could reach the
+// instruction and die of an illegal-instruction signal.
+__attribute__((constructor(101))) static void processore_verifica() {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("popcnt")) {
+        fputs("Zolvane: this build needs a processor with the POPCNT instruction; "
+              "`make ARCH=generic` builds one for this processor\n",
+              stderr);
+        _exit(1);
+    }
+}
+#endif
 
 #define ZOLVANE_STR2(x) #x
 #define ZOLVANE_STR(x) ZOLVANE_STR2(x)

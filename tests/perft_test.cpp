@@ -36,17 +36,62 @@ std::vector<Atteso> suite(const std::string& file) {
     return v;
 }
 
-// Every listed count of `file` at depths in [da, a].
+// Every listed count of `file` at depths in [da, a], with the last ply
+// counted in bulk and with every leaf made (which tests make and unmake on
+// each move of the tree).
 void verifica_suite(const std::string& file, int da, int a) {
     auto P = nuova_posizione();
     int provati = 0;
     for (const Atteso& x : suite(file)) {
         if (x.profondita < da || x.profondita > a) continue;
         imposta(P, x.fen);
-        EXPECT_EQ(perft(P, x.profondita), x.foglie) << x.fen << " depth " << x.profondita;
+        EXPECT_EQ(perft(P, x.profondita), x.foglie) << x.fen << " depth " << x.profondita << " in bulk";
+        EXPECT_EQ(perft(P, x.profondita, true), x.foglie) << x.fen << " depth " << x.profondita << " per leaf";
         provati++;
     }
     EXPECT_GT(provati, 0);
+}
+
+// The bulk count of the last ply against making every leaf, move by move at
+// the root, on positions built to trip a count that does not make the moves:
+// pins on each kind of line (a pinned man moving along its pin or off it, a
+// pinned pawn capturing its pinner), en passant off a rank and a diagonal
+// that the capture opens, the king stepping back along the checking ray,
+// double check, and castling in check or over an attacked square.
+TEST(Perft, BulkLastPlyMatchesMakingEveryLeaf) {
+    std::vector<std::string> posizioni = {
+        "8/8/8/KPp4r/8/8/8/7k w - c6 0 1",          // en passant would open the rank
+        "8/8/1k6/8/3Pp3/8/8/4K1Q1 b - d3 0 1",      // en passant would open a diagonal
+        "4k3/8/8/8/1b6/8/3B4/4K3 w - - 0 1",        // bishop pinned on a diagonal
+        "4k3/4r3/8/8/8/8/4R3/4K3 w - - 0 1",        // rook pinned on a file, can take the pinner
+        "4k3/8/8/8/8/8/8/r2NK3 w - - 0 1",          // knight pinned on a rank
+        "4k3/8/8/2b5/8/8/5P2/6K1 w - - 0 1",        // pawn pinned on a diagonal
+        "4k3/8/8/8/8/4b3/5P2/6K1 w - - 0 1",        // the pinned pawn can take its pinner
+        "4k3/8/8/8/8/8/3p4/2QK4 b - - 0 1",         // nothing pinned, promotions
+        "3rk3/8/8/8/3K4/8/8/8 w - - 0 1",           // check along a file: the king cannot step back
+        "4k3/8/8/8/8/5n2/8/3rK3 w - - 0 1",         // double check
+        "r3k2r/8/8/8/8/8/8/R3K1qR w KQkq - 0 1",    // castling in check and through attacked squares
+        "r3k2r/8/8/8/8/8/6p1/R3K2R w KQkq - 0 1",   // a pawn covers f1
+    };
+    for (const auto& f : fen_della_suite("standard.epd")) posizioni.push_back(f);
+    for (const auto& f : fen_della_suite("stockfish_perft_sh.epd")) posizioni.push_back(f);
+    auto P = nuova_posizione();
+    static tipo_divide blocco[PERFT_LISTA], foglia[PERFT_LISTA];
+    int confronti = 0;
+    for (const auto& f : posizioni) {
+        imposta(P, f);
+        for (int d = 1; d <= 3; d++) {
+            const int k = perft_divide(P, d, blocco);
+            ASSERT_EQ(perft_divide(P, d, foglia, true), k) << f << " depth " << d;
+            for (int i = 0; i < k; i++) {
+                EXPECT_EQ(blocco[i].mossa, foglia[i].mossa) << f << " depth " << d;
+                EXPECT_EQ(blocco[i].foglie, foglia[i].foglie)
+                    << f << " depth " << d << " move " << testo(blocco[i].mossa);
+                confronti++;
+            }
+        }
+    }
+    EXPECT_GT(confronti, 5000);
 }
 
 TEST(Perft, StandardSuiteToDepth4) { verifica_suite("standard.epd", 1, 4); }
@@ -61,20 +106,27 @@ TEST(Perft, ToolPrintsCountsAndDivide) {
     EXPECT_EQ(e.status, 0);
     EXPECT_EQ(e.out, fen + " 8902\n4k3/8/8/8/8/8/8/4K2R w K - 0 1 1197\n");
     EXPECT_NE(e.err.find("nps"), std::string::npos);
+    Esito foglia = esegui(ZOLVANE_TOOL, {"perft", "3", "--per-leaf"}, fen + "\n" + "4k3/8/8/8/8/8/8/4K2R w K - 0 1 ;D3 1197\n");
+    EXPECT_EQ(foglia.status, 0);
+    EXPECT_EQ(foglia.out, e.out);
     e = esegui(ZOLVANE_TOOL, {"perft", "2", "--divide"}, fen + "\n");
     auto v = righe(e.out);
     ASSERT_EQ(v.size(), 21u);
     EXPECT_EQ(v[0], "a2a4 20");  // list order: the double step comes before the single
     EXPECT_EQ(v[20], fen + " 400");
+    EXPECT_EQ(esegui(ZOLVANE_TOOL, {"perft", "2", "--per-leaf", "--divide"}, fen + "\n").out, e.out);
+    e = esegui(ZOLVANE_TOOL, {"perft", "2", "--bulk"}, fen + "\n");
+    EXPECT_EQ(e.status, 2);
+    EXPECT_NE(e.err.find("usage"), std::string::npos);
 }
 
 // Divide counts of a position at one depth: root move text -> leaves.
 using Divide = std::map<std::string, uint64_t>;
 
-Divide nostro(tipo_posizione* P, int d) {
+Divide nostro(tipo_posizione* P, int d, bool per_foglia) {
     static tipo_divide radice[PERFT_LISTA];
     Divide r;
-    int k = perft_divide(P, d, radice);
+    int k = perft_divide(P, d, radice, per_foglia);
     for (int i = 0; i < k; i++) r[testo(radice[i].mossa)] = radice[i].foglie;
     return r;
 }
@@ -170,8 +222,11 @@ TEST(Perft, MatchesStockfishOnRandomPlay) {
         for (size_t i = 0; i < lotto.size(); i++)
             for (int d = 1; d <= D; d++) {
                 imposta(P, lotto[i]);
-                std::string diff = differenza(nostro(P, d), pari[i * D + d - 1]);
-                EXPECT_EQ(diff, "") << "position " << lotto[i] << " depth " << d;
+                for (bool per_foglia : {false, true}) {
+                    std::string diff = differenza(nostro(P, d, per_foglia), pari[i * D + d - 1]);
+                    EXPECT_EQ(diff, "") << "position " << lotto[i] << " depth " << d
+                                        << (per_foglia ? " per leaf" : " in bulk");
+                }
                 confronti++;
             }
     }

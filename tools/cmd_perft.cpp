@@ -1,5 +1,6 @@
-// zolvane-tool perft <depth> [--divide]: leaf counts of the FEN lines on
-// standard input (anything from a ';' on is ignored, so EPD lines work).
+// zolvane-tool perft <depth> [--divide] [--per-leaf]: leaf counts of the FEN
+// lines on standard input (anything from a ';' on is ignored, so EPD lines
+// work). The last ply is counted in bulk; --per-leaf makes every leaf.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,12 +13,17 @@
 #include "tool.h"
 
 static int esegui_perft(int argc, char** argv) {
+    bool divide = false, per_foglia = false;
+    for (int i = 2; i < argc; i++) {
+        if (!strcmp(argv[i], "--divide")) divide = true;
+        else if (!strcmp(argv[i], "--per-leaf")) per_foglia = true;
+        else argc = 0;
+    }
     if (argc < 2) {
-        fprintf(stderr, "usage: zolvane-tool perft <depth> [--divide]\n");
+        fprintf(stderr, "usage: zolvane-tool perft <depth> [--divide] [--per-leaf]\n");
         return 2;
     }
     const int profondita = atoi(argv[1]);
-    const bool divide = argc > 2 && !strcmp(argv[2], "--divide");
     tavole_inizializzazione();
     tipo_posizione* P = &ROOT_POSIZIONE0;
 
@@ -34,14 +40,14 @@ static int esegui_perft(int argc, char** argv) {
         uint64_t n = 0;
         if (divide) {
             static tipo_divide radice[PERFT_LISTA];
-            const int k = perft_divide(P, profondita, radice);
+            const int k = perft_divide(P, profondita, radice, per_foglia);
             char M[8];
             for (int i = 0; i < k; i++) {
                 printf("%s %llu\n", mossa_notazione(radice[i].mossa, M), (unsigned long long)radice[i].foglie);
                 n += radice[i].foglie;
             }
         } else {
-            n = perft(P, profondita);
+            n = perft(P, profondita, per_foglia);
         }
         tempo += orologio() - t0;
         totale += n;
@@ -53,4 +59,4 @@ static int esegui_perft(int argc, char** argv) {
     return 0;
 }
 
-static ComandoTool cmd("perft", "<depth> [--divide]: leaf counts of FEN lines from stdin", esegui_perft);
+static ComandoTool cmd("perft", "<depth> [--divide] [--per-leaf]: leaf counts of FEN lines from stdin (last ply in bulk)", esegui_perft);

@@ -186,6 +186,30 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     P->MUCCHIO[P->mucchio_altezzo] = N->Zobrist;
 }
 
+// The position key and pawn-and-king key the move will give, as make
+// computes them but for the castling rook, an en passant victim, a promotion
+// and a new en passant square: only to start the child's table loads before
+// the move is made, where a rare wrong slot costs one useless load.
+struct tipo_chiavi_figlio {
+    uint64_t Zobrist, ZobristPedone;
+};
+template <Colore C>
+inline tipo_chiavi_figlio chiavi_figlio(const tipo_posizione* P, uint32_t mossa) {
+    using L = Lato<C>;
+    const tipo_dinamico* D = P->DIN;
+    const int a = MOSSA_A(mossa), da = MOSSA_DA(mossa);
+    const int pezzo = P->qu[da], c = P->qu[a];
+    const uint64_t oo = zobrist_oo[D->arrocco ^ (D->arrocco & oo_arrocco[a] & oo_arrocco[da])];
+    const uint64_t passo = ZOBRIST[pezzo][da] ^ ZOBRIST[pezzo][a];
+    const uint64_t preso = c ? ZOBRIST[c][a] : 0;
+    uint64_t z = D->Zobrist ^ oo ^ passo ^ preso ^ zobrist_mossa_bianca;
+    if (D->en_passant) z ^= zobrist_ep[D->en_passant & 7];
+    uint64_t zp = D->ZobristPedone ^ oo;
+    if (pezzo == L::pedone || pezzo == L::re) zp ^= passo;
+    if (c == L::pedone_loro) zp ^= preso;
+    return {z, zp};
+}
+
 inline void fare_bianco(tipo_posizione* POSIZIONE, uint32_t mossa) { fare_colore<BIANCO>(POSIZIONE, mossa); }
 inline void fare_nero(tipo_posizione* POSIZIONE, uint32_t mossa) { fare_colore<NERO>(POSIZIONE, mossa); }
 

@@ -8,6 +8,7 @@
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "board/mossa_garantire.h"
+#include "eval/pedone_valu.h"
 #include "eval/valu.h"
 #include "motore.h"
 #include "movegen/SEE.h"
@@ -148,13 +149,16 @@ enum conto_figlio : int { figlio_illegale, figlio_quieto, figlio_scacco };
 template <Colore C>
 inline conto_figlio passo_figlio(tipo_posizione* POSIZIONE, uint32_t mossa, int minimo, int massimo) {
     const uint32_t m = mossa & 0x7fff;
+    // The child reads its evaluation-cache slot and pawn slot first thing
+    // and probes its table bucket right after the evaluation: start the
+    // three loads from the child's keys before the move is made, so that
+    // make and the evaluation hide their latency.
+    const tipo_chiavi_figlio k = chiavi_figlio<C>(POSIZIONE, m);
+    __builtin_prefetch(zobrist_secchio(k.Zobrist));
+    __builtin_prefetch(&valu_zobrist[k.Zobrist & (VALU_ZOBRIST_SIZE - 1)]);
+    __builtin_prefetch(&pedone_zobrist[k.ZobristPedone & (elenco_pedone_numero - 1)]);
     fare_colore<C>(POSIZIONE, m);
-    // The child probes its table bucket right after the evaluation: start
-    // that load now so that the evaluation hides its latency. The evaluation
-    // cache slot is read first thing; with several threads writing it, it is
-    // often in another core's cache.
-    __builtin_prefetch(zobrist_secchio(POSIZIONE->DIN->Zobrist));
-    __builtin_prefetch(&valu_zobrist[POSIZIONE->DIN->Zobrist & (VALU_ZOBRIST_SIZE - 1)]);
+    if (POSIZIONE->DIN->Zobrist != k.Zobrist) __builtin_prefetch(zobrist_secchio(POSIZIONE->DIN->Zobrist));
     valutazione(POSIZIONE, minimo, massimo, m);
     tipo_dinamico* N = POSIZIONE->DIN;
     if (Lato<C>::re_scacco_noi(N)) {

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "../tools/fen_righe.h"
-#include "../tools/perft.h"
+#include "movegen/perft.h"
 #include "board/posizione.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"

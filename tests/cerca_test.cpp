@@ -40,9 +40,12 @@ TEST(Rapporto, ScoreAndBoundTexts) {
         {28977, -32767, 32767, 7, "score mate 512 depth 3"},
         {-28976, -32767, 32767, 7, "score cp -28976 depth 3"},
         {35, 10, 60, 2, "score cp 35 depth 1"},
-        {35, 35, 60, 2, "upperbound cp 35 depth 1"},
-        {35, 10, 35, 2, "lowerbound cp 35 depth 1"},
-        {-40, -30, 60, 0, "upperbound cp -40 depth 0"},
+        // The bound word follows the score.
+        {35, 35, 60, 2, "score cp 35 upperbound depth 1"},
+        {35, 10, 35, 2, "score cp 35 lowerbound depth 1"},
+        {-40, -30, 60, 0, "score cp -40 upperbound depth 0"},
+        {29997, 10, 29997, 8, "score mate 2 lowerbound depth 4"},
+        {-29996, -29996, 60, 8, "score mate -2 upperbound depth 4"},
     };
     for (auto& c : casi) {
         std::string r = informa(c.valu, c.basso, c.alto, c.abisso);

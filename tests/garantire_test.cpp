@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "../tools/perft.h"
+#include "movegen/perft.h"
 #include "aiuto.h"
 #include "board/mossa_garantire.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "../tools/perft.h"
+#include "movegen/perft.h"
 #include "aiuto.h"
 #include "eval/statico.h"
 #include "frontend/utilita.h"

@@ -102,11 +102,11 @@ inline bool mossa_testo(const std::string& w) {
     return w.size() == 4 || std::string("nbrq").find(w[4]) != std::string::npos;
 }
 
-// A principal-variation line:
-// "info time T nodes N nps S <bound> <cp|mate> V depth D seldepth 0 pv M...".
+// A principal-variation line: "info time T nodes N nps S [multipv K] score
+// <cp|mate> V [lowerbound|upperbound] depth D seldepth 0 pv M...".
 struct Info {
-    std::string limite, tipo, pv;
-    int valu = 0, profondita = -1;
+    std::string limite, tipo, pv;  // limite: "score" for an exact score, else the bound word
+    int valu = 0, profondita = -1, linea = 0;
 };
 
 inline bool riga_info(const std::string& r, Info* info = nullptr) {
@@ -114,17 +114,30 @@ inline bool riga_info(const std::string& r, Info* info = nullptr) {
     if (w.size() < 16 || w[0] != "info" || w[1] != "time" || !numero(w[2]) || w[3] != "nodes" ||
         !numero(w[4]) || w[5] != "nps" || !numero(w[6]))
         return false;
-    if (w[7] != "score" && w[7] != "lowerbound" && w[7] != "upperbound") return false;
-    if ((w[8] != "cp" && w[8] != "mate") || !numero(w[9], true)) return false;
-    if (w[10] != "depth" || !numero(w[11]) || w[12] != "seldepth" || w[13] != "0" || w[14] != "pv") return false;
-    if (!(w.size() == 16 && w[15] == "NULL"))
-        for (size_t i = 15; i < w.size(); i++)
-            if (!mossa_testo(w[i])) return false;
+    size_t i = 7;
+    int linea = 0;
+    if (w[i] == "multipv") {
+        if (!numero(w[i + 1]) || w[i + 1] == "0") return false;
+        linea = std::stoi(w[i + 1]);
+        i += 2;
+    }
+    if (i + 9 > w.size() || w[i] != "score") return false;
+    if ((w[i + 1] != "cp" && w[i + 1] != "mate") || !numero(w[i + 2], true)) return false;
+    std::string limite = "score";
+    size_t j = i + 3;
+    if (w[j] == "lowerbound" || w[j] == "upperbound") limite = w[j++];
+    if (j + 5 > w.size() || w[j] != "depth" || !numero(w[j + 1]) || w[j + 2] != "seldepth" || w[j + 3] != "0" ||
+        w[j + 4] != "pv")
+        return false;
+    if (!(w.size() == j + 6 && w[j + 5] == "NULL"))
+        for (size_t k = j + 5; k < w.size(); k++)
+            if (!mossa_testo(w[k])) return false;
     if (info) {
-        info->limite = w[7];
-        info->tipo = w[8];
-        info->valu = std::stoi(w[9]);
-        info->profondita = std::stoi(w[11]);
+        info->limite = limite;
+        info->tipo = w[i + 1];
+        info->valu = std::stoi(w[i + 2]);
+        info->profondita = std::stoi(w[j + 1]);
+        info->linea = linea;
         info->pv = r.substr(r.find(" pv ") + 4);
     }
     return true;

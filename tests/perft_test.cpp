@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "../tools/perft.h"
+#include "movegen/perft.h"
 #include "aiuto.h"
 #include "processo.h"
 

@@ -4,6 +4,8 @@
 #include <csetjmp>
 
 #include "frontend/cerca.h"
+#include "frontend/ingresso.h"
+#include "frontend/opzioni.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "processo.h"
@@ -21,7 +23,7 @@ Limiti go(const char* riga, bool bianco = true) {
     tipo_posizione P{};
     P.bianco_en_mossa = bianco ? 1 : 0;
     cerca_inizializzazione(&P, riga);
-    return {ORA_ASSOLUTA, ORA_DESIDERATA, ORA_BATTAGLIA, ORA_FACILE, ORA_ORDINARIA, ABISSO, ANALISI};
+    return {ORA_ASSOLUTA, ORA_DESIDERATA, ORA_BATTAGLIA, ORA_FACILE, ORA_ORDINARIA, LIMITI.abisso, ANALISI};
 }
 
 constexpr int64_t N = ORA_NESSUNA;
@@ -113,12 +115,14 @@ TEST(Tempo, EveryGoResetsTheLimits) {
 }
 
 // Calls risolvere_termine as a search would, with the clock `trascorso`
-// microseconds after the start; true when it stopped the search.
-bool ferma(int d, int64_t trascorso) {
+// microseconds after the start (and `dal_colpo` after a ponder hit, if one
+// came); true when it stopped the search.
+bool ferma(int d, int64_t trascorso, int64_t dal_colpo = -1) {
     tipo_posizione P{};
     P.bianco_en_mossa = 1;
     salto_ok = 1;
     OROLOGIO = orologio() - trascorso;
+    OROLOGIO_TEMPO = dal_colpo < 0 ? OROLOGIO : orologio() - dal_colpo;
     INVIO = trascorso;  // no status line
     if (setjmp(J)) {
         salto_ok = 0;
@@ -160,6 +164,58 @@ TEST(Tempo, StopDecision) {
     FACILE = 0;
 }
 
+TEST(Tempo, TheLimitsRecord) {
+    go("go nodes 5000 mate 3 ponder searchmoves wtime 60000 infinite movetime 300");
+    EXPECT_EQ(LIMITI.nodi, 5000u);
+    EXPECT_EQ(LIMITI.matto, 3);
+    EXPECT_TRUE(LIMITI.ponder);
+    EXPECT_TRUE(LIMITI.infinito);
+    EXPECT_EQ(LIMITI.wtime, 60000000);
+    EXPECT_EQ(LIMITI.movetime, 300000);
+    EXPECT_EQ(LIMITI.n_mosse, 0);  // no position here: no move is legal
+    EXPECT_EQ(ORA_ASSOLUTA, 29990000);  // the clock rules, as without the new words
+    go("go nodes 0 mate -2 perft 0");
+    EXPECT_EQ(LIMITI.nodi, 1u);
+    EXPECT_EQ(LIMITI.matto, 1);
+    EXPECT_EQ(LIMITI.perft, 1);
+    EXPECT_FALSE(LIMITI.ponder);
+    go("go");
+    EXPECT_EQ(LIMITI.nodi, 0u);
+    EXPECT_EQ(LIMITI.matto, 0);
+    EXPECT_EQ(LIMITI.perft, 0);
+    EXPECT_EQ(LIMITI.movetime, N);
+}
+
+TEST(Tempo, MoveOverheadComesOffTheOwnClock) {
+    MARGINE_MS = 100;
+    Limiti l = go("go wtime 60100 btime 1000");
+    EXPECT_EQ(l.assoluta, 29990000);
+    EXPECT_EQ(l.desiderata, 1363181);
+    l = go("go wtime 50 btime 1000");  // less than the overhead: the minimum
+    EXPECT_EQ(l.assoluta, 5000);
+    MARGINE_MS = 0;
+    EXPECT_EQ(go("go wtime 60000 btime 60000").assoluta, 29990000);
+}
+
+// (That a ponder search keeps the clock rules off is shown end to end: here
+// the input has ended, which ends a ponder search at once.)
+TEST(Tempo, NodeLimitAndTheClockFromThePonderHit) {
+    go("go wtime 60000 btime 60000 nodes 1000");
+    FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
+    ROOT_POSIZIONE0.nodes = 999;
+    EXPECT_FALSE(ferma(0, 0));
+    ROOT_POSIZIONE0.nodes = 1000;
+    EXPECT_TRUE(ferma(0, 0));  // the periodic call
+    EXPECT_TRUE(ferma(3, 0));  // and inside the first seven iterations
+    ROOT_POSIZIONE0.nodes = 0;
+    // After a ponder hit the clock counts from it: target 1363181,
+    // ordinary 1022385, hard limit 29990000.
+    EXPECT_FALSE(ferma(8, 40000000, 950000));
+    EXPECT_TRUE(ferma(8, 40000000, 1022385));
+    EXPECT_FALSE(ferma(0, 40000000, 29000000));
+    EXPECT_TRUE(ferma(0, 1000, 29990001));
+}
+
 TEST(Tempo, NothingHappensOutsideASearch) {
     go("go depth 3");
     salto_ok = 0;
@@ -176,10 +232,14 @@ struct Fatale {
 
 TEST(Tempo, UnknownGoWordIsFatal) {
     const Fatale casi[] = {
-        {"go ponder\n", "*** ERRORE ***\ngo string: ponder"},
-        {"go depth 3 nodes 100\n", "*** ERRORE ***\ngo string: nodes"},
-        {"go searchmoves e2e4\n", "*** ERRORE ***\ngo string: searchmoves"},
+        // Words outside the protocol, also next to its words.
+        {"go pondering\n", "*** ERRORE ***\ngo string: pondering"},
+        {"go depth 3 node 100\n", "*** ERRORE ***\ngo string: node"},
+        {"go searchmove e2e4\n", "*** ERRORE ***\ngo string: searchmove"},
         {"go Depth 3\n", "*** ERRORE ***\ngo string: Depth"},
+        {"go multipv 3\n", "*** ERRORE ***\ngo string: multipv"},
+        {"go e2e4 searchmoves e2e4\n", "*** ERRORE ***\ngo string: e2e4"},
+        {"go nodes 100 Mate 2\n", "*** ERRORE ***\ngo string: Mate"},
         // A tab or a carriage return is part of its word.
         {"go infinite\r\n", "*** ERRORE ***\ngo string: infinite\r"},
         {"go\tdepth 3\n", "*** ERRORE ***\ngo string: 3"},

@@ -39,14 +39,19 @@ TEST(Uci, UciReplyLineByLine) {
     Esito e = motore("uci\n");
     EXPECT_EQ(e.status, 0);
     auto v = dopo_banner(e.out);
-    ASSERT_EQ(v.size(), 7u);
+    ASSERT_EQ(v.size(), 12u);
     EXPECT_EQ(v[0], "id name Zolvane 0.086v");
     EXPECT_EQ(v[1].rfind("id author ", 0), 0u);
     EXPECT_EQ(v[2], "option name Hash type spin min 1 max 16384 default 32");
     EXPECT_EQ(v[3], "option name PawnsZobrist type spin min 1 max 1024 default 2");
     EXPECT_EQ(v[4], "option name TitanicMode type check default false");
     EXPECT_EQ(v[5], "option name TitanicCPUsSizings type spin min 1 max 4 default 1");
-    EXPECT_EQ(v[6], "uciok");
+    EXPECT_EQ(v[6], "option name Threads type spin min 1 max 4 default 1");
+    EXPECT_EQ(v[7], "option name MultiPV type spin min 1 max 256 default 1");
+    EXPECT_EQ(v[8], "option name Ponder type check default false");
+    EXPECT_EQ(v[9], "option name Clear Hash type button");
+    EXPECT_EQ(v[10], "option name Move Overhead type spin min 0 max 5000 default 0");
+    EXPECT_EQ(v[11], "uciok");
 }
 
 struct Caso {
@@ -74,6 +79,14 @@ TEST(Uci, CommandsAndOptionReplies) {
         {"setoption name TitanicMode value true\n", {}},
         {"setoption name TitanicMode value TRUE\n", {}},
         {"setoption name Nonsense value 3\n", {}},
+        // The standard options answer nothing.
+        {"setoption name Threads value 3\n", {}},
+        {"setoption name MultiPV value 4\n", {}},
+        {"setoption name Ponder value true\n", {}},
+        {"setoption name Clear Hash\n", {}},
+        {"setoption name Move Overhead value 100\n", {}},
+        // The longest name that matches acts: TitanicCPUsSizings, not a shorter one.
+        {"setoption name TitanicCPUsSizings value 2\n", {"Optional TitanicCPUsSizings 2"}},
         {"setoption name\n", {}},
         // Unknown lines are silent; commands match exactly.
         {"hello\n", {}},

@@ -9,7 +9,7 @@
 #include "board/posizione.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
-#include "perft.h"
+#include "movegen/perft.h"
 #include "tool.h"
 
 static int esegui_perft(int argc, char** argv) {

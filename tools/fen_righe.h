@@ -1,6 +1,6 @@
 // FEN text in and out. In: for the tool commands that inspect positions, each
 // argument is one FEN, or, without arguments, each non-empty line of standard
-// input. Out: the FEN of a position, for the tests and the fuzzer.
+// input. The FEN of a position is fen_testo (board/posizione.h).
 #pragma once
 #include <cstdio>
 #include <cstring>
@@ -46,38 +46,4 @@ int per_ogni_fen(int argc, char** argv, F fn) {
         if (n) una(riga);
     }
     return 0;
-}
-
-// FEN of P with the en passant field `ep` (0 writes "-") and the full-move
-// number `numero`. Callers choose both: the tests write the record's square
-// and 1, the fuzzer its own square after any double step and its game's count.
-inline std::string fen_testo(const tipo_posizione* P, int ep, int numero) {
-    static const char lettere[] = " PNKBBRQ pnkbbrq";
-    std::string f;
-    for (int r = 7; r >= 0; r--) {
-        int vuoti = 0;
-        for (int c = 0; c < 8; c++) {
-            const int p = P->qu[QUADRETTO(c, r)];
-            if (!p) {
-                vuoti++;
-                continue;
-            }
-            if (vuoti) f += char('0' + vuoti), vuoti = 0;
-            f += lettere[p];
-        }
-        if (vuoti) f += char('0' + vuoti);
-        if (r) f += '/';
-    }
-    f += P->bianco_en_mossa ? " w " : " b ";
-    const int oo = P->DIN->arrocco;
-    std::string a;
-    if (oo & 1) a += 'K';
-    if (oo & 2) a += 'Q';
-    if (oo & 4) a += 'k';
-    if (oo & 8) a += 'q';
-    f += a.empty() ? "-" : a;
-    f += ' ';
-    if (ep) f += char('a' + COLONNA(ep)), f += char('1' + TRAVERSA(ep));
-    else f += '-';
-    return f + " " + std::to_string(P->DIN->mossa50) + " " + std::to_string(numero);
 }

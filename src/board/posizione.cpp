@@ -11,6 +11,8 @@
 #include "movegen/mossa_gen.h"
 #include "movegen/mossa_scacco.h"
 
+int32_t SEMIMOSSE_PARTITA = 0;
+
 namespace {
 
 // The word starting at p after any white space; `fine` gets its end.
@@ -119,7 +121,9 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
 
     const std::string mezze = parola(oltre(fine), &fine);
     D->mossa50 = (uint8_t)strtol(mezze.c_str(), nullptr, 10);
-    parola(oltre(fine), &fine);  // full-move number, unused
+    // The full-move number is kept only for the FEN the engine writes back.
+    const long numero = strtol(parola(oltre(fine), &fine).c_str(), nullptr, 10);
+    SEMIMOSSE_PARTITA = (int32_t)((numero > 1 && numero < 100000 ? numero - 1 : 0) * 2 + !P->bianco_en_mossa);
 
     bitbordo_inizializzazione(P);
     // The search rebuilds the repetition stack from the game records, so
@@ -196,6 +200,7 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
                 for (const tipo_lista_mossa* l = lista; mossa && l->mossa; l++)
                     if ((l->mossa & 0x7fff) == mossa) {
                         fare(P, l->mossa & 0xffff);
+                        SEMIMOSSE_PARTITA++;
                         giocata = true;
                         break;
                     }
@@ -213,4 +218,35 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
     }
     P->height = 0;
     if (PARTITA_NUOVA) guadagno_reset();
+}
+
+std::string fen_testo(const tipo_posizione* P, int ep, int numero) {
+    static const char lettere[] = " PNKBBRQ pnkbbrq";
+    std::string f;
+    for (int r = 7; r >= 0; r--) {
+        int vuoti = 0;
+        for (int c = 0; c < 8; c++) {
+            const int p = P->qu[QUADRETTO(c, r)];
+            if (!p) {
+                vuoti++;
+                continue;
+            }
+            if (vuoti) f += char('0' + vuoti), vuoti = 0;
+            f += lettere[p];
+        }
+        if (vuoti) f += char('0' + vuoti);
+        if (r) f += '/';
+    }
+    f += P->bianco_en_mossa ? " w " : " b ";
+    const int oo = P->DIN->arrocco;
+    std::string a;
+    if (oo & 1) a += 'K';
+    if (oo & 2) a += 'Q';
+    if (oo & 4) a += 'k';
+    if (oo & 8) a += 'q';
+    f += a.empty() ? "-" : a;
+    f += ' ';
+    if (ep) f += char('a' + COLONNA(ep)), f += char('1' + TRAVERSA(ep));
+    else f += '-';
+    return f + " " + std::to_string(P->DIN->mossa50) + " " + std::to_string(numero);
 }

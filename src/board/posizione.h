@@ -1,5 +1,8 @@
 // FEN reading and the "position" command.
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "motore.h"
 
 inline constexpr char FEN_INIZIALE[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -10,3 +13,12 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I);
 // The arguments of a "position" command: "startpos" or "fen ...", then
 // optionally "moves" and a move list.
 void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I);
+
+// Plies of the game from its start, as the last FEN and the moves after it
+// give them (0 = White's first move): the full-move number of a written FEN.
+extern int32_t SEMIMOSSE_PARTITA;
+
+// FEN of P with the en passant field `ep` (0 writes "-") and the full-move
+// number `numero`. Callers choose both: the tests write the record's square
+// and 1, the fuzzer its own square after any double step and its game's count.
+std::string fen_testo(const tipo_posizione* P, int ep, int numero);

@@ -3,6 +3,8 @@
 #include "eval/valu.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 
 #include "eval/mobilita.h"
@@ -202,4 +204,13 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     D->pigro = 0;
     conserva(z, D->valu);
     guadagno(P, mossa);
+}
+
+void valu_parti_testo(const tipo_dinamico* D, char* testo, size_t n) {
+    snprintf(testo, n,
+             "valu=%d posizionale=%d pietras=0x%02x attacco_bianco=0x%016" PRIx64 " attacco_nero=0x%016" PRIx64
+             " bianco_re_scacco=0x%016" PRIx64 " nero_re_scacco=0x%016" PRIx64 " bianco_xray=0x%016" PRIx64
+             " nero_xray=0x%016" PRIx64,
+             D->valu, D->valu_posizionale, D->pietras, D->attacco_bianco, D->attacco_nero, D->bianco_re_scacco,
+             D->nero_re_scacco, D->bianco_xray, D->nero_xray);
 }

@@ -3,6 +3,7 @@
 // estimate for scores that cannot matter to the caller's window.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "motore.h"
@@ -22,3 +23,7 @@ void valu_zobrist_libero();
 // the view of the side that made `mossa` (the move leading here, 0 for none);
 // pass VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO for the exact score.
 void valutazione(tipo_posizione* POSIZIONE, int minimo, int massimo, uint32_t mossa);
+
+// The fields of an evaluated record as one text line (no line feed), the
+// form zolvane-tool eval prints and the console's "eval" answers.
+void valu_parti_testo(const tipo_dinamico* D, char* testo, size_t n);

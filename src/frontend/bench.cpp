@@ -59,24 +59,20 @@ const char* const* bench_posizioni(int* n) {
     return POSIZIONI;
 }
 
-int bench(int argc, char** argv) {
-    int abisso = BENCH_ABISSO;
-    if (argc > 1) {
-        // A depth is a whole number of plies from 1 to the deepest iteration;
-        // anything else is refused rather than read as some other depth.
-        char* fine = nullptr;
-        long d = strtol(argv[1], &fine, 10);
-        if (!*argv[1] || *fine || d < 1 || d > 125) {
-            fprintf(stderr, "bench: the depth must be a whole number from 1 to 125, not \"%s\"\n", argv[1]);
-            return 1;
-        }
-        abisso = (int)d;
-    }
+int bench_abisso(const char* testo) {
+    // A whole number of plies from 1 to the deepest iteration; anything else
+    // is refused rather than read as some other depth.
+    char* fine = nullptr;
+    long d = strtol(testo, &fine, 10);
+    if (!*testo || *fine || d < 1 || d > 125) return 0;
+    return (int)d;
+}
+
+uint64_t bench_esegui(int abisso) {
     static char riga[64];
     snprintf(riga, sizeof riga, "go depth %d", abisso);
     static char fen[256];
 
-    avvio();
     uint64_t nodi = 0;
     int64_t tempo = 0;
     for (const char* p : POSIZIONI) {
@@ -93,5 +89,19 @@ int bench(int argc, char** argv) {
     uint64_t ms = (uint64_t)(tempo / 1000);
     TRASMISSIONE("%llu nodes %llu nps\n", (unsigned long long)nodi,
                  (unsigned long long)(ms ? nodi * 1000 / ms : 0));
+    return nodi;
+}
+
+int bench(int argc, char** argv) {
+    int abisso = BENCH_ABISSO;
+    if (argc > 1) {
+        abisso = bench_abisso(argv[1]);
+        if (!abisso) {
+            fprintf(stderr, "bench: the depth must be a whole number from 1 to 125, not \"%s\"\n", argv[1]);
+            return 1;
+        }
+    }
+    avvio();
+    bench_esegui(abisso);
     return 0;
 }

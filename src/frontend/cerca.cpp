@@ -1,14 +1,17 @@
 #include "frontend/cerca.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "board/mossa_garantire.h"
+#include "eval/mobilita.h"
 #include "eval/valu.h"
 #include "frontend/ingresso.h"
+#include "frontend/opzioni.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
@@ -78,9 +81,32 @@ static void analisi_mucchio(tipo_posizione* P) {
     for (int i = 1; i <= n; i++) P->din_iniz[i].mossa = 0;
 }
 
+uint8_t attesa_ponder = 0;
+uint8_t USCITA_DOPO = 0;
+tipo_linea LINEE[256];
+int LINEE_NUMERO = 0;
+
+bool quit_con_risposta() {
+    return LIMITI.ponder || LIMITI.nodi || LIMITI.matto || LIMITI.searchmoves || MULTI_PV > 1;
+}
+
+// A ponder search that ended by itself (a limit, a mate, the last
+// iteration) answers only after "ponderhit" or "stop": until then the lines
+// that come are dealt with as during the search.
+static void attendi_ponder(tipo_posizione* POSIZIONE) {
+    attesa_ponder = 1;
+    while (PONDERANDO && !ingresso_chiuso) ingresso(POSIZIONE);
+    attesa_ponder = 0;
+    PONDERANDO = 0;
+}
+
 void cerca(tipo_posizione* POSIZIONE) {
     PARTITA_NUOVA = 0;
     OROLOGIO = orologio();
+    OROLOGIO_TEMPO = OROLOGIO;
+    PONDERANDO = LIMITI.ponder;
+    USCITA_DOPO = 0;
+    LINEE_NUMERO = 0;
     MOMENTO = (uint64_t)clock();
     radice_valu = 0;
     radice_abisso = 0;
@@ -116,8 +142,19 @@ void cerca(tipo_posizione* POSIZIONE) {
     salto_ok = 0;
     abisso_precedente = radice_abisso;
     if (R == P) torna_radice(POSIZIONE);
-    informazione(POSIZIONE, orologio() - OROLOGIO, -32767, radice_valu, 32767);
+    const int64_t x = orologio() - OROLOGIO;
+    if (PONDERANDO) attendi_ponder(POSIZIONE);
+    if (LINEE_NUMERO > 1) {
+        // Several lines: the answer is the last completed iteration's.
+        radice_mossa = LINEE[0].mossa;
+        radice_valu = LINEE[0].valu;
+        for (int i = 0; i < LINEE_NUMERO; i++)
+            informazione_linea(POSIZIONE, x, -32767, LINEE[i].valu, 32767, LINEE[i].mossa, i + 1, LINEE[i].abisso);
+    } else {
+        informazione(POSIZIONE, x, -32767, radice_valu, 32767);
+    }
     uscita_mossa_migliore(POSIZIONE);
+    if (USCITA_DOPO) exit(0);
 }
 
 // The longest variation the walk allows: 250 moves of up to 5 characters,
@@ -138,16 +175,21 @@ static uint32_t mossa_tabella(uint64_t Z) {
 }
 
 void informazione(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int valu, int ALTO) {
+    informazione_linea(POSIZIONE, x, BASSO, valu, ALTO, radice_mossa, 0, radice_abisso);
+}
+
+void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int valu, int ALTO, uint32_t mossa,
+                        int linea, int abisso) {
     uint64_t nodi = nodi_ricerca();
     uint64_t ms = (uint64_t)(x / 1000);
     uint64_t nps = ms ? nodi / ms * 1000 : 0;
 
     char* t = pv_testo;
-    t += sprintf(t, "%s ", mossa_notazione(radice_mossa, STRING1));
+    t += sprintf(t, "%s ", mossa_notazione(mossa, STRING1));
     uint64_t visti[256];
     int n_visti = 0;
     visti[n_visti++] = POSIZIONE->DIN->Zobrist;
-    uint32_t m = radice_mossa;
+    uint32_t m = mossa;
     while (m) {
         fare(POSIZIONE, m);
         valutazione(POSIZIONE, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
@@ -171,9 +213,26 @@ void informazione(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int valu, int
         sprintf(STRING2, "mate %d", (-30000 - valu) / 2);
     else
         sprintf(STRING2, "cp %d", valu);
-    strcpy(STRING3, valu <= BASSO ? "upperbound" : valu >= ALTO ? "lowerbound" : "score");
-    TRASMISSIONE("info time %lld nodes %lld nps %lld %s %s depth %d seldepth %d pv %s\n", (long long)ms,
-                 (long long)nodi, (long long)nps, STRING3, STRING2, radice_abisso / 2, 0, pv_testo);
+    // The bound word follows the score, as clients read it.
+    strcpy(STRING3, valu <= BASSO ? " upperbound" : valu >= ALTO ? " lowerbound" : "");
+    char multi[32] = "";
+    if (linea) snprintf(multi, sizeof multi, "multipv %d ", linea);
+    TRASMISSIONE("info time %lld nodes %lld nps %lld %sscore %s%s depth %d seldepth %d pv %s\n", (long long)ms,
+                 (long long)nodi, (long long)nps, multi, STRING2, STRING3, abisso / 2, 0, pv_testo);
+}
+
+// The reply the opponent is expected to make: the table move after the
+// best move, when it is a legal move there; 0 if none. P stands after the
+// best move, its attack maps current.
+static uint32_t mossa_attesa(tipo_posizione* P) {
+    const uint32_t m = mossa_tabella(P->DIN->Zobrist) & 0x7fff;
+    if (!m || !(P->bianco_en_mossa ? garantire_bianco(P, m) : garantire_nero(P, m))) return 0;
+    fare(P, m);
+    mobilita(P);
+    const bool legale = !(P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco);
+    annullare(P, m);
+    mobilita(P);
+    return legale ? m : 0;
 }
 
 void uscita_mossa_migliore(tipo_posizione* POSIZIONE) {
@@ -184,6 +243,11 @@ void uscita_mossa_migliore(tipo_posizione* POSIZIONE) {
     fare(POSIZIONE, radice_mossa);
     valutazione(POSIZIONE, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
     TRASMISSIONE("hash %lld\n", (long long)POSIZIONE->DIN->Zobrist);
+    const uint32_t attesa = PONDER_MOSSA ? mossa_attesa(POSIZIONE) : 0;
     annullare(POSIZIONE, radice_mossa);
-    TRASMISSIONE("bestmove %s\n", mossa_notazione(radice_mossa, STRING1));
+    if (attesa)
+        TRASMISSIONE("bestmove %s ponder %s\n", mossa_notazione(radice_mossa, STRING1),
+                     mossa_notazione(attesa, STRING3));
+    else
+        TRASMISSIONE("bestmove %s\n", mossa_notazione(radice_mossa, STRING1));
 }

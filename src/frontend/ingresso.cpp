@@ -13,6 +13,8 @@
 #include "eval/statico.h"
 #include "eval/valore.h"
 #include "frontend/cerca.h"
+#include "frontend/console.h"
+#include "frontend/opzioni.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
 #include "movegen/mossa_gen.h"
@@ -88,7 +90,7 @@ void ingresso(tipo_posizione* POSIZIONE) {
         // loop then ends the process. Between searches there is nobody left
         // to answer.
         ingresso_chiuso = true;
-        if (salto_ok) return;
+        if (salto_ok || attesa_ponder) return;
         exit(0);
     }
     ingresso_riga(POSIZIONE, riga_buf);
@@ -98,55 +100,36 @@ static bool inizia(const char* riga, const char* parola) {
     return strncmp(riga, parola, strlen(parola)) == 0;
 }
 
-// The value text of a setoption line: 6 characters after the first "value",
-// or null when the line has none.
-static const char* valore_opzione(const char* N) {
-    const char* v = strstr(N, "value");
-    if (!v) return nullptr;
-    // "value" at the very end leaves no separator to skip.
-    return v[5] ? v + 6 : v + 5;
-}
-
-static void opzione(const char* riga) {
-    const char* N = riga + 15;  // after "setoption name" and one separator
-    if (strlen(riga) < 15) return;
-    if (inizia(N, "Hash")) {
-        if (const char* v = valore_opzione(N))
-            TRASMISSIONE("Optional Hash %d\n", inizializzazione_zobrist(strtoll(v, nullptr, 10)));
-    }
-    if (inizia(N, "PawnsZobrist")) {
-        if (const char* v = valore_opzione(N))
-            TRASMISSIONE("Optional PawnsZobrist %d\n", pedone_zobrist_inizializzazione(strtoll(v, nullptr, 10)));
-    }
-    if (inizia(N, "TitanicCPUsSizings")) {
-        if (const char* v = valore_opzione(N)) {
-            long long n = strtoll(v, nullptr, 10);
-            if (n < 1) n = 1;
-            if (n > 4) n = 4;
-            CPUS_SIZE = (uint64_t)n;
-            TRASMISSIONE("Optional TitanicCPUsSizings %d\n", (int)n);
-        }
-    }
-    if (inizia(N, "TitanicMode")) {
-        if (const char* v = valore_opzione(N)) {
-            if (!strcmp(v, "false")) TITANIC_MODE = 0;
-            if (!strcmp(v, "true")) TITANIC_MODE = 1;
-        }
-    }
-}
-
 void ingresso_riga(tipo_posizione* POSIZIONE, char* riga) {
-    if (!strcmp(riga, "quit")) exit(0);
-    if (!strcmp(riga, "stop")) cerca_alt();
+    // A search, or a ponder search waiting for its "ponderhit", is running.
+    const bool in_ricerca = salto_ok || attesa_ponder;
+    if (!strcmp(riga, "quit")) {
+        if (!in_ricerca || !quit_con_risposta()) exit(0);
+        USCITA_DOPO = 1;
+        PONDERANDO = 0;
+        cerca_alt();
+        return;
+    }
+    if (!strcmp(riga, "stop")) {
+        PONDERANDO = 0;
+        cerca_alt();
+    }
+    if (!strcmp(riga, "ponderhit")) ponder_colpo();
     if (!strcmp(riga, "isready")) TRASMISSIONE("readyok\n");
     if (!strcmp(riga, "ucinewgame")) {
+        // During a search the line only ends it, like "stop".
+        if (in_ricerca) PONDERANDO = 0;
         cerca_alt();
-        partita_nuova(POSIZIONE, true);
+        if (!in_ricerca) partita_nuova(POSIZIONE, true);
     }
-    if (salto_ok) return;  // inside a search every other line is dropped
+    if (in_ricerca) return;  // inside a search every other line is dropped
     if (inizia(riga, "go")) {
         cerca_inizializzazione(POSIZIONE, riga);
-        if (bordo_legittimo) cerca(POSIZIONE);
+        if (!bordo_legittimo) return;
+        if (LIMITI.perft)
+            console_perft(POSIZIONE, LIMITI.perft);
+        else
+            cerca(POSIZIONE);
         // The search read its own lines into the same buffer: what `riga`
         // holds now is the last of them, already dealt with.
         return;
@@ -159,10 +142,11 @@ void ingresso_riga(tipo_posizione* POSIZIONE, char* riga) {
     if (!strcmp(riga, "uci")) {
         TRASMISSIONE("id name Zolvane 0.086v\n");
         TRASMISSIONE("id author the Zolvane developers\n");
-        TRASMISSIONE("option name Hash type spin min 1 max 16384 default 32\n");
-        TRASMISSIONE("option name PawnsZobrist type spin min 1 max 1024 default 2\n");
-        TRASMISSIONE("option name TitanicMode type check default false\n");
-        TRASMISSIONE("option name TitanicCPUsSizings type spin min 1 max %d default 1\n", 4);
+        opzioni_uci();
         TRASMISSIONE("uciok\n");
     }
+    // Console commands for people at the keyboard.
+    if (!strcmp(riga, "d")) console_d(POSIZIONE);
+    if (!strcmp(riga, "eval")) console_eval(POSIZIONE);
+    if (!strcmp(riga, "bench") || inizia(riga, "bench ")) console_bench(riga[5] ? riga + 6 : riga + 5);
 }

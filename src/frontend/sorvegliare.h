@@ -6,8 +6,24 @@
 
 // Value of a clock time or limit that was not given: beyond any real time.
 constexpr int64_t ORA_NESSUNA = 0x0fffffffffffffffLL;
-// ABISSO when the "go" line sets no depth.
+// The depth limit when the "go" line sets no depth.
 constexpr int32_t ABISSO_NESSUNO = 255;
+
+// The limits of one search, as the "go" line gives them. Times are in
+// microseconds; ORA_NESSUNA, 0 or false where a limit was not given.
+struct tipo_limiti {
+    int32_t abisso = ABISSO_NESSUNO;  // stop after this iteration (plies)
+    uint64_t nodi = 0;                // stop once this many nodes are searched
+    int32_t matto = 0;                // stop at a mate in this many moves or fewer
+    int64_t movetime = ORA_NESSUNA;
+    int64_t wtime = ORA_NESSUNA, btime = ORA_NESSUNA, winc = 0, binc = 0, movestogo = 0;
+    bool ponder = false, infinito = false;
+    int perft = 0;    // "go perft N": count the move tree instead of searching
+    bool searchmoves = false;  // the word was given (whatever followed it)
+    int n_mosse = 0;           // the legal moves after it; 0 = every move
+    uint32_t mosse[256];
+};
+extern tipo_limiti LIMITI;
 
 // Limits of the running search, in microseconds since its start.
 extern int64_t ORA_ASSOLUTA;    // hard limit, tested at every poll
@@ -15,10 +31,14 @@ extern int64_t ORA_DESIDERATA;  // target time for the move
 extern int64_t ORA_BATTAGLIA;   // iteration end: stop unless the root is in trouble
 extern int64_t ORA_FACILE;      // iteration end: stop if the move is easy
 extern int64_t ORA_ORDINARIA;   // iteration end: stop unless contested or in trouble
-extern int32_t ABISSO;          // stop after this iteration (plies)
 extern int64_t INVIO;           // elapsed time of the last status line
 // No clock time for the side to move: fixed time, fixed depth or infinite.
 extern uint8_t ANALISI;
+// A "go ponder" search that has had neither "ponderhit" nor "stop": no time
+// rule applies and no bestmove may be printed yet.
+extern uint8_t PONDERANDO;
+// Time base of the clock rules: the search start, or the "ponderhit".
+extern int64_t OROLOGIO_TEMPO;
 
 // Parses a whole "go" line; unknown words are fatal.
 void cerca_inizializzazione(tipo_posizione* POSIZIONE, const char* str);
@@ -27,5 +47,8 @@ void cerca_inizializzazione(tipo_posizione* POSIZIONE, const char* str);
 void risolvere_termine(tipo_posizione* POSIZIONE, int d);
 // "stop": jumps to the search driver when a search runs, else nothing.
 void cerca_alt();
+// "ponderhit": the ponder search goes on as an ordinary one, its clock
+// counted from now.
+void ponder_colpo();
 // Prints the status line for elapsed time x and remembers x.
 void notizia(int64_t x);

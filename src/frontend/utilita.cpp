@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/posizione.h"
 #include "eval/pedone_valu.h"
 #include "eval/statico.h"
 #include "eval/valu.h"
@@ -266,16 +267,19 @@ void partita_nuova(tipo_posizione* POSIZIONE, bool totale) {
     abisso_precedente = 1000;
     PARTITA_NUOVA = 1;
     P->mucchio_altezzo = 0;
+    SEMIMOSSE_PARTITA = 0;
     radice_rapido = 0;
     bitbordo_inizializzazione(P);
     P->MUCCHIO[0] = P->DIN->Zobrist;
-    if (totale) {
-        zobrist_libero();
-        valu_zobrist_libero();
-        storia_reset();
-        guadagno_reset();
-        pedone_reset();
-    }
+    if (totale) tavole_pulire();
+}
+
+void tavole_pulire() {
+    zobrist_libero();
+    valu_zobrist_libero();
+    storia_reset();
+    guadagno_reset();
+    pedone_reset();
 }
 
 char* mossa_notazione(uint32_t mossa, char* M) {

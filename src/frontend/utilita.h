@@ -33,6 +33,9 @@ extern int32_t radice_rapido;
 
 // Start position; with `totale` also clears every hash and history table.
 void partita_nuova(tipo_posizione* POSIZIONE, bool totale);
+// Empties what a new game empties: the transposition and principal-variation
+// tables, the evaluation cache, the pawn hash, the history and gain tables.
+void tavole_pulire();
 // Derives bitboards, keys, material and positional sums and king squares
 // from the board, the side to move and the castling and en passant fields of
 // DIN; validates (ends the process on an illegal position); fills the attack

@@ -5,6 +5,7 @@
 #include "board/mossa_garantire.h"
 #include "eval/valu.h"
 #include "frontend/cerca.h"
+#include "frontend/opzioni.h"
 #include "frontend/sorvegliare.h"
 #include "movegen/mossa_gen.h"
 #include "search/Zobrist.h"
@@ -18,6 +19,7 @@ int32_t radice_valu = 0;
 int32_t radice_abisso = 0;
 int32_t radice_precedente = -30000;
 uint8_t FACILE = 0, MOSSA_BATTAGLIA = 0, MOSSA_BRUTTA = 0;
+int PV_LINEE = 1;
 
 // Piece values in pawns by piece code & 7, for the first order of the captures.
 static constexpr int pezzo_valu[8] = {0, 1, 3, 0, 3, 3, 5, 9};
@@ -76,7 +78,8 @@ void cerca_alto(tipo_posizione* P) {
     // Quick decision: the stored exact move stands when no other move comes
     // within 50 of it.
     if (precisa_abisso >= abisso_precedente - 6 && precisa_mossa == zob_mossa && precisa_mossa && radice_rapido &&
-        abisso_precedente > 17 && garantire_colore<C>(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI) {
+        abisso_precedente > 17 && garantire_colore<C>(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI &&
+        !LIMITI.n_mosse && MULTI_PV == 1) {
         radice_rapido = 0;
         radice_valu = valu;
         radice_mossa = precisa_mossa;
@@ -98,6 +101,22 @@ void cerca_alto(tipo_posizione* P) {
         if (legale) RADICE_LISTA_MOSSA[n++].mossa = m;
     }
     RADICE_LISTA_MOSSA[n].mossa = 0;
+
+    // searchmoves: only the moves given (all of them when none is legal).
+    if (LIMITI.n_mosse) {
+        int k = 0;
+        for (int i = 0; i < n; i++)
+            for (int g = 0; g < LIMITI.n_mosse; g++)
+                if (RADICE_LISTA_MOSSA[i].mossa == LIMITI.mosse[g]) {
+                    RADICE_LISTA_MOSSA[k++].mossa = RADICE_LISTA_MOSSA[i].mossa;
+                    break;
+                }
+        if (k) {
+            n = k;
+            RADICE_LISTA_MOSSA[n].mossa = 0;
+        }
+    }
+    PV_LINEE = MULTI_PV < n ? MULTI_PV : n;
 
     // First order: captures by victim then mover, the table move first of all.
     for (int i = 0; i < n; i++) {
@@ -124,7 +143,8 @@ void cerca_alto(tipo_posizione* P) {
     for (int abisso = 2; abisso <= 250; abisso += 2) {
         MOSSA_BRUTTA = 0;
         MOSSA_BATTAGLIA = 0;
-        if (abisso <= 12 || radice_valu > 25000 || radice_valu < -25000) {
+        // Several lines need exact scores for all of them: no aspiration.
+        if (abisso <= 12 || radice_valu > 25000 || radice_valu < -25000 || PV_LINEE > 1) {
             nodo_superiore_colore<C>(P, -30000, 30000, abisso);
         } else {
             int A = radice_valu - 8 < -25000 ? -30000 : radice_valu - 8;

@@ -16,6 +16,9 @@ extern int32_t radice_rapido;
 // Signals for the time control: an easy move; a move other than the first
 // failed high in this iteration; the score of this iteration is in trouble.
 extern uint8_t FACILE, MOSSA_BATTAGLIA, MOSSA_BRUTTA;
+// Lines of the running search given exact scores: MultiPV, at most the
+// number of root moves.
+extern int PV_LINEE;
 
 void cerca_alto_bianco(tipo_posizione* POSIZIONE);
 void cerca_alto_nero(tipo_posizione* POSIZIONE);

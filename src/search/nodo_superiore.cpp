@@ -24,72 +24,87 @@ void ordina_chiavi(tipo_lista_mossa* L, int n) {
     }
 }
 
+// Searches root move m (number j) at depth abisso in the window (BASSO, ALTO):
+// with `piena` the whole window at once; otherwise a null-window test of
+// whether it beats BASSO, and the full window only after it did. Returns the
+// score, or BASSO when the move does not beat it. The caller tests P->halt.
 template <Colore C>
-int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
+int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int abisso, bool piena) {
     using T = Lato<C>;
     constexpr Colore O = T::loro;
+    const int a = MOSSA_A(m);
+    const bool pedone = P->qu[MOSSA_DA(m)] == T::pedone;
+    fare_colore<C>(P, m);
+    valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, m);
+    const int scacco_mossa = (T::attacco_noi(P->DIN) & P->bitbordo[T::re_loro]) != 0;
+
+    // Checks, captures and advanced passed pawns go one half ply deeper.
+    int estensione = 0;
+    if (scacco_mossa || P->DIN->cattura || MOSSA_EP(m))
+        estensione = 1;
+    else if (pedone && T::traversa_relativa(a) >= T4 && !(pedone_libero<C>()[a] & P->bitbordo[T::pedone_loro]))
+        estensione = 1;
+    const int d = abisso + estensione - 2;
+
+    if (ANALISI && abisso > 23)
+        TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, STRING1), j + 1);
+
+    int t;
+    if (piena) {
+        t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
+    } else {
+        // Does the move beat BASSO? In analysis, deep moves first climb a
+        // ladder of null-window PV searches; passing all four rungs leads
+        // straight to the full-window search.
+        bool scala = false;
+        if (ANALISI && d > 15) {
+            scala = true;
+            for (int e = d - 12; e <= d && scala; e += 4)
+                scala = -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, e, scacco_mossa) > BASSO;
+        }
+        int prova;
+        if (scala)
+            prova = BASSO + 1;
+        else if (d <= 7)
+            prova = scacco_mossa ? -cerca_mezzo_scacco_colore<O>(P, -BASSO, d) : -cerca_mezzo_colore<O>(P, -BASSO, d);
+        else
+            prova = scacco_mossa ? -nodo_tagliato_scacco_colore<O>(P, -BASSO, d)
+                                 : -nodo_tagliato_colore<O>(P, -BASSO, d);
+        t = BASSO;
+        if (prova > BASSO) {
+            MOSSA_BATTAGLIA = 1;
+            FACILE = 0;
+            const int v = scala ? BASSO + 1 : -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, d, scacco_mossa);
+            if (v > BASSO) {
+                t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
+                if (t <= BASSO) t = BASSO;
+            }
+        }
+    }
+    annullare_colore<C>(P, m);
+    return t;
+}
+
+// Strips the keys of the root list; returns its length.
+int lista_radice() {
+    int n = 0;
+    for (; RADICE_LISTA_MOSSA[n].mossa; n++) RADICE_LISTA_MOSSA[n].mossa &= 0x7fff;
+    return n;
+}
+
+template <Colore C>
+int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
     if (ALTO > 30000) ALTO = 30000;
     if (BASSO < -30000) BASSO = -30000;
     const int basso_orig = BASSO;
     TRASMISSIONE("info depth %d\n", abisso / 2);
 
-    int n = 0;
-    for (; RADICE_LISTA_MOSSA[n].mossa; n++) RADICE_LISTA_MOSSA[n].mossa &= 0x7fff;
+    const int n = lista_radice();
     int valu_migliore = VALU_NESSUNO;
 
     for (int j = 0; j < n; j++) {
         const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
-        const int a = MOSSA_A(m);
-        const bool pedone = P->qu[MOSSA_DA(m)] == T::pedone;
-        fare_colore<C>(P, m);
-        valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, m);
-        const int scacco_mossa = (T::attacco_noi(P->DIN) & P->bitbordo[T::re_loro]) != 0;
-
-        // Checks, captures and advanced passed pawns go one half ply deeper.
-        int estensione = 0;
-        if (scacco_mossa || P->DIN->cattura || MOSSA_EP(m))
-            estensione = 1;
-        else if (pedone && T::traversa_relativa(a) >= T4 && !(pedone_libero<C>()[a] & P->bitbordo[T::pedone_loro]))
-            estensione = 1;
-        const int d = abisso + estensione - 2;
-
-        if (ANALISI && abisso > 23)
-            TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, STRING1), j + 1);
-
-        int t;
-        if (abisso <= 2 || valu_migliore == VALU_NESSUNO) {
-            t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
-        } else {
-            // Does the move beat BASSO? In analysis, deep moves first climb a
-            // ladder of null-window PV searches; passing all four rungs leads
-            // straight to the full-window search.
-            bool scala = false;
-            if (ANALISI && d > 15) {
-                scala = true;
-                for (int e = d - 12; e <= d && scala; e += 4)
-                    scala = -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, e, scacco_mossa) > BASSO;
-            }
-            int prova;
-            if (scala)
-                prova = BASSO + 1;
-            else if (d <= 7)
-                prova = scacco_mossa ? -cerca_mezzo_scacco_colore<O>(P, -BASSO, d)
-                                     : -cerca_mezzo_colore<O>(P, -BASSO, d);
-            else
-                prova = scacco_mossa ? -nodo_tagliato_scacco_colore<O>(P, -BASSO, d)
-                                     : -nodo_tagliato_colore<O>(P, -BASSO, d);
-            t = BASSO;
-            if (prova > BASSO) {
-                MOSSA_BATTAGLIA = 1;
-                FACILE = 0;
-                const int v = scala ? BASSO + 1 : -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, d, scacco_mossa);
-                if (v > BASSO) {
-                    t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
-                    if (t <= BASSO) t = BASSO;
-                }
-            }
-        }
-        annullare_colore<C>(P, m);
+        const int t = mossa_radice<C>(P, m, j, BASSO, ALTO, abisso, abisso <= 2 || valu_migliore == VALU_NESSUNO);
         if (P->halt) return 0;
 
         RADICE_LISTA_MOSSA[j].mossa |= (uint32_t)((t > BASSO ? t : basso_orig) + 0x8000) << 16;
@@ -123,11 +138,68 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
     return valu_migliore;
 }
 
+// Several lines (PV_LINEE = K > 1), over the whole window: the first K moves
+// get exact scores; each later move is tested against the K-th best score so
+// far and searched exactly only when it beats it. The K best come first in
+// the reordered list, then K "multipv" lines are printed.
+template <Colore C>
+int nodo_superiore_linee(tipo_posizione* P, int abisso) {
+    TRASMISSIONE("info depth %d\n", abisso / 2);
+    const int n = lista_radice();
+    const int K = PV_LINEE;
+    int migliori[256];  // the exact scores so far, best first, at most K
+    int c = 0;
+    int valu_migliore = VALU_NESSUNO;
+
+    for (int j = 0; j < n; j++) {
+        const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
+        const bool piena = c < K;
+        const int soglia = piena ? -30000 : migliori[K - 1];
+        const int t = mossa_radice<C>(P, m, j, soglia, 30000, abisso, piena);
+        if (P->halt) return 0;
+
+        const bool esatto = piena || t > soglia;
+        // A move that did not beat the K-th score sorts below it.
+        RADICE_LISTA_MOSSA[j].mossa |= (uint32_t)((esatto ? t : soglia - 1) + 0x8000) << 16;
+        if (!esatto) continue;
+        int i = c < K ? c++ : K - 1;
+        for (; i > 0 && migliori[i - 1] < t; i--) migliori[i] = migliori[i - 1];
+        migliori[i] = t;
+        if (t > valu_migliore) {
+            radice_mossa = m;
+            radice_valu = t;
+            radice_abisso = abisso;
+            if (t < radice_precedente - 25) {
+                MOSSA_BRUTTA = 1;
+                FACILE = 0;
+            } else {
+                MOSSA_BRUTTA = 0;
+            }
+            valu_migliore = t;
+        }
+    }
+
+    ordina_chiavi(RADICE_LISTA_MOSSA, n);
+    radice_abisso = abisso;
+    const int64_t x = orologio() - OROLOGIO;
+    for (int i = 0; i < K; i++) {
+        LINEE[i].mossa = RADICE_LISTA_MOSSA[i].mossa & 0x7fff;
+        LINEE[i].valu = (int)(RADICE_LISTA_MOSSA[i].mossa >> 16) - 0x8000;
+        LINEE[i].abisso = abisso;
+    }
+    LINEE_NUMERO = K;
+    for (int i = 0; i < K; i++)
+        informazione_linea(P, x, -32767, LINEE[i].valu, 32767, LINEE[i].mossa, i + 1, abisso);
+    return valu_migliore;
+}
+
 }  // namespace
 
 int nodo_superiore_bianco(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso) {
+    if (PV_LINEE > 1) return nodo_superiore_linee<BIANCO>(POSIZIONE, abisso);
     return nodo_superiore<BIANCO>(POSIZIONE, BASSO, ALTO, abisso);
 }
 int nodo_superiore_nero(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso) {
+    if (PV_LINEE > 1) return nodo_superiore_linee<NERO>(POSIZIONE, abisso);
     return nodo_superiore<NERO>(POSIZIONE, BASSO, ALTO, abisso);
 }

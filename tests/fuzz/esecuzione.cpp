@@ -55,10 +55,23 @@ bool riga_valida(const std::string& r) {
     for (const char* e : esatte)
         if (r == e) return true;
     static const char* const prefissi[] = {"id author ", "option name ", "Optional Hash ", "Optional PawnsZobrist ",
-                                           "Optional TitanicCPUsSizings ", "info ", "hash "};
+                                           "Optional TitanicCPUsSizings ", "info ", "hash ",
+                                           // the console's board, FEN, key, evaluation and perft total
+                                           " +---+", " | ", "   a   b", "Fen: ", "Key: ", "valu=", "Nodes searched: "};
     for (const char* p : prefissi)
         if (r.rfind(p, 0) == 0) return true;
-    if (r.rfind("bestmove ", 0) == 0) return mossa_valida(r.substr(9));
+    if (r.empty()) return true;  // between the console's blocks
+    // A perft line: a move, a colon and its count.
+    const size_t due = r.find(": ");
+    if (due != std::string::npos && mossa_valida(r.substr(0, due)) && r.size() > due + 2 &&
+        r.find_first_not_of("0123456789", due + 2) == std::string::npos)
+        return true;
+    if (r.rfind("bestmove ", 0) == 0) {
+        const std::string m = r.substr(9);
+        const size_t p = m.find(" ponder ");
+        if (p == std::string::npos) return mossa_valida(m);
+        return m != "NULL" && mossa_valida(m.substr(0, p)) && mossa_valida(m.substr(p + 8)) && m.substr(p + 8) != "NULL";
+    }
     return false;
 }
 
@@ -73,7 +86,8 @@ int righe_go(const std::string& dati) {
     }
 }
 
-std::string protocollo(const Risultato& r, const std::string& dati) {
+std::string protocollo(const Risultato& r, const Sessione& s) {
+    const std::string& dati = s.dati;
     size_t i = 0;
     int banner = 0;
     while (i < r.out.size()) {
@@ -88,6 +102,9 @@ std::string protocollo(const Risultato& r, const std::string& dati) {
         if (!riga_valida(riga)) return riga;
     }
     if (r.bestmove > righe_go(dati)) return "more bestmove lines than go lines";
+    // (A fatal error, such as a game too long for the records, ends it early.)
+    if (s.bestmove_attese >= 0 && r.status == 0 && r.bestmove != s.bestmove_attese)
+        return std::to_string(r.bestmove) + " bestmove lines, not " + std::to_string(s.bestmove_attese);
     return "";
 }
 
@@ -258,7 +275,7 @@ Risultato esegui_sessione(const Sessione& s, const Opzioni_esecuzione& o) {
     r.bestmove = conta_bestmove(r.out);
     r.verdetto = giudica(r, scaduto);
     if (!fallito(r.verdetto)) {
-        r.motivo = protocollo(r, s.dati);
+        r.motivo = protocollo(r, s);
         if (!r.motivo.empty()) r.verdetto = Verdetto::protocollo;
     }
     return r;

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     printf("sanitizer reports: %llu\n", (unsigned long long)verdetti[Verdetto::sanitizer]);
     printf("other endings (a status other than 0 or 1, status 1 without the header, output on standard error): %llu\n",
            (unsigned long long)verdetti[Verdetto::altra_uscita]);
-    printf("protocol errors (an output line that is no UCI reply, more bestmoves than go lines): %llu\n",
+    printf("protocol errors (an output line that is no UCI reply, more bestmoves than go lines, or a count other than a session must give): %llu\n",
            (unsigned long long)verdetti[Verdetto::protocollo]);
     return falliti.empty() ? 0 : 1;
 }

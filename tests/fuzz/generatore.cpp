@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../tools/fen_righe.h"
-#include "../../tools/perft.h"
+#include "movegen/perft.h"
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "board/posizione.h"
@@ -392,10 +392,11 @@ std::string riga_setoption(Caso& c) {
                                        "HASH", "Hashx", "PawnsZobristHash", "Titanic", "TitanicModeX", "Threads",
                                        "", "value", "Ponder", "MultiPV", "Hash value", "UCI_Chess960",
                                        "TitanicCPUs", "Pawns Zobrist", "\xc3\xa9t\xc3\xa9"};
-    static const char* const veri[] = {"Hash", "PawnsZobrist", "TitanicMode", "TitanicCPUsSizings"};
+    static const char* const veri[] = {"Hash",    "PawnsZobrist", "TitanicMode", "TitanicCPUsSizings", "Threads",
+                                       "MultiPV", "Ponder",       "Clear Hash",  "Move Overhead"};
     const std::string nome = c.prob(75) ? c.scegli(veri) : c.scegli(nomi);
     std::string valore;
-    if (nome == "TitanicMode" && c.prob(70)) valore = c.prob(60) ? "true" : "false";
+    if ((nome == "TitanicMode" || nome == "Ponder") && c.prob(70)) valore = c.prob(60) ? "true" : "false";
     else if (c.prob(60)) valore = std::to_string(c.prob(70) ? c.tra(1, 64) : c.tra(1, 4));
     else valore = numero_strano(c);
     switch (c.sotto(12)) {
@@ -416,9 +417,13 @@ std::string riga_setoption(Caso& c) {
 // limits, and days of thinking are no hang. `fragile` is set for such a line:
 // damage to it could take the depth away.
 std::string riga_go(Caso& c, bool* fragile = nullptr) {
-    static const char* const parole[] = {"depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo", "infinite"};
-    static const char* const ignote[] = {"ponder", "nodes", "mate", "searchmoves", "DEPTH", "go", "e2e4",
+    static const char* const parole[] = {"depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo",
+                                         "infinite", "nodes", "mate", "ponder", "searchmoves"};
+    static const char* const ignote[] = {"pondering", "node", "Mate", "searchmove", "DEPTH", "go", "e2e4",
                                          "movetime:", "depth=3", "wtime\xe2\x80\x8b", "-1", "", "multipv"};
+    // Move words after "searchmoves": legal in many positions, or not at all.
+    static const char* const mosse[] = {"e2e4", "d2d4", "g1f3", "e7e5", "d7d5", "g8f6", "a2a3", "h7h6",
+                                        "e1g1", "e8c8", "a7a8q", "e2e5", "zz", "0000", "a1a1"};
     std::string s = c.prob(95) ? "go" : c.prob(50) ? "goo" : "go\t";
     // Most searches are short so that many fit in a session.
     const int n = c.prob(15) ? 0 : c.tra(1, 5);
@@ -430,7 +435,11 @@ std::string riga_go(Caso& c, bool* fragile = nullptr) {
         }
         const std::string p = c.scegli(parole);
         s += " " + p;
-        if (p == "infinite") continue;
+        if (p == "infinite" || p == "ponder") continue;
+        if (p == "searchmoves") {
+            for (int k = c.tra(0, 4); k > 0; k--) s += std::string(" ") + c.scegli(mosse);
+            continue;
+        }
         if (c.prob(5)) {  // keyword without its value
             limitata = true;
             break;
@@ -438,15 +447,19 @@ std::string riga_go(Caso& c, bool* fragile = nullptr) {
         std::string v;
         if (c.prob(10)) {
             v = numero_strano(c);
-            if (p == "wtime" || p == "btime" || p == "movetime") enorme = true;
+            if (p == "wtime" || p == "btime" || p == "movetime" || p == "nodes") enorme = true;
         } else if (p == "depth") {
             v = std::to_string(c.tra(1, 6)), limitata = true;
         } else if (p == "movetime") {
             v = std::to_string(c.tra(1, 80)), limitata = true;
         } else if (p == "wtime" || p == "btime") {
             v = std::to_string(c.tra(1, 3000)), limitata = true;
+        } else if (p == "nodes") {
+            v = std::to_string(c.tra(1, 50000)), limitata = true;
         } else if (p == "winc" || p == "binc") {
             v = std::to_string(c.tra(0, 100));
+        } else if (p == "mate") {
+            v = std::to_string(c.tra(1, 4));
         } else {
             v = std::to_string(c.tra(1, 60));
         }
@@ -523,7 +536,9 @@ void muta_byte(Caso& c, std::string& s) {
 
 // Lines that arrive while a search may be running.
 void durante_ricerca(Caso& c, std::vector<Riga>& v) {
-    static const char* const comandi[] = {"stop", "isready", "ucinewgame", "quit", "stop", "isready", "stop"};
+    static const char* const comandi[] = {"stop",      "isready", "ucinewgame", "quit",
+                                          "stop",      "isready", "stop",       "ponderhit",
+                                          "ponderhit", "d",       "eval",       "go perft 2"};
     v.back().pausa_ms = c.prob(50) ? c.tra(0, 30) : 0;
     for (int k = c.tra(1, 4); k > 0; k--) {
         const int f = c.sotto(100);
@@ -573,6 +588,44 @@ Sessione genera_sessione(uint64_t seme) {
             s.dati += r.testo + "\n";
             if (r.pausa_ms) s.pause.emplace_back(s.dati.size(), r.pausa_ms);
         }
+        return s;
+    }
+    if (c.prob(8)) {
+        // Rounds of the searches a GUI waits on (ponder, node, mate and move
+        // limits, several lines), each ended by "stop" (or a "ponderhit" and
+        // then "stop", or "ucinewgame"); the last one may end by "quit" or
+        // the end of input instead. Every round answers exactly once.
+        DANNO = 0;
+        v.push_back({"setoption name Threads value " + std::to_string(c.tra(1, 4))});
+        v.push_back({"setoption name MultiPV value " + std::to_string(c.prob(50) ? 1 : c.tra(2, 4))});
+        v.push_back({std::string("setoption name Ponder value ") + (c.prob(50) ? "true" : "false")});
+        static const char* const ricerche[] = {"go ponder",
+                                               "go ponder wtime 2000 btime 2000",
+                                               "go ponder depth 2",
+                                               "go ponder mate 1",
+                                               "go ponder movetime 20 searchmoves e2e4 g1f3",
+                                               "go nodes 20000",
+                                               "go nodes 400000 wtime 3000 btime 3000",
+                                               "go mate 2",
+                                               "go mate 1 depth 3",
+                                               "go infinite searchmoves d2d4 e7e5 a2a3",
+                                               "go ponder nodes 5000"};
+        static const char* const fini[] = {"stop", "ponderhit\nstop", "ucinewgame", "isready\nstop",
+                                           "ponderhit\nisready\nstop"};
+        const int giri = c.tra(1, 8);
+        Sessione s;
+        for (int k = 0; k < giri; k++) {
+            // Undamaged set-ups (DANNO is 0): none ends the process.
+            s.dati += riga_position(c) + "\n" + c.scegli(ricerche) + "\n";
+            if (c.prob(70)) s.pause.emplace_back(s.dati.size(), c.tra(1, 40));
+            if (k + 1 == giri && c.prob(40)) {
+                if (c.prob(50)) s.dati += "quit\n";
+                break;
+            }
+            s.dati += std::string(c.scegli(fini)) + "\n";
+            if (c.prob(30)) s.pause.emplace_back(s.dati.size(), c.tra(1, 10));
+        }
+        s.bestmove_attese = giri;
         return s;
     }
     if (c.prob(60)) v.push_back({"uci"});

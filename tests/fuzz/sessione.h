@@ -12,6 +12,7 @@
 struct Sessione {
     std::string dati;
     std::vector<std::pair<size_t, int>> pause;
+    int bestmove_attese = -1;  // the bestmove lines it must give, -1 = at most one per "go"
 };
 
 // Builds the start-up tables the generator's legal-move source needs.
@@ -28,7 +29,8 @@ enum class Verdetto {
     sospeso,         // still running at the time bound, killed
     sanitizer,       // a sanitizer's report on standard error
     altra_uscita,    // any other exit status, or status 1 without the header
-    protocollo,      // an output line that is no UCI reply, or more bestmoves than "go" lines
+    protocollo,      // an output line that is no UCI reply, more bestmoves than "go" lines, or not
+                     // the number the session must give
 };
 const char* nome_verdetto(Verdetto v);
 inline bool fallito(Verdetto v) {

@@ -1,0 +1,103 @@
+#include "frontend/opzioni.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "eval/pedone_valu.h"
+#include "frontend/ingresso.h"
+#include "frontend/utilita.h"
+#include "search/Zobrist.h"
+#include "smp/SMP.h"
+
+static_assert(THREADS_MASSIMO <= SMP_CPUS, "more threads offered than the parallel search has");
+
+int MULTI_PV = 1;
+uint8_t PONDER_MOSSA = 0;
+int64_t MARGINE_MS = 0;
+
+namespace {
+
+int64_t intero(const char* v) { return strtoll(v, nullptr, 10); }
+
+int64_t entro(int64_t n, int64_t minimo, int64_t massimo) { return n < minimo ? minimo : n > massimo ? massimo : n; }
+
+// A check value is exactly "true" or "false"; any other text changes nothing.
+void vero_falso(const char* v, uint8_t* dove) {
+    if (!strcmp(v, "false")) *dove = 0;
+    if (!strcmp(v, "true")) *dove = 1;
+}
+
+void hash(const char* v) { TRASMISSIONE("Optional Hash %d\n", inizializzazione_zobrist(intero(v))); }
+void pedoni(const char* v) { TRASMISSIONE("Optional PawnsZobrist %d\n", pedone_zobrist_inizializzazione(intero(v))); }
+void titanic_mode(const char* v) { vero_falso(v, &TITANIC_MODE); }
+void titanic_cpus(const char* v) {
+    const int n = (int)entro(intero(v), 1, 4);
+    CPUS_SIZE = (uint64_t)n;
+    TRASMISSIONE("Optional TitanicCPUsSizings %d\n", n);
+}
+// Threads is the standard name of the pair above: 1 is the plain search,
+// more is the parallel search on that many threads.
+void threads(const char* v) {
+    const int64_t n = entro(intero(v), 1, THREADS_MASSIMO);
+    CPUS_SIZE = (uint64_t)n;
+    TITANIC_MODE = n > 1;
+}
+void multi_pv(const char* v) { MULTI_PV = (int)entro(intero(v), 1, 256); }
+void ponder(const char* v) { vero_falso(v, &PONDER_MOSSA); }
+void pulisci(const char*) { tavole_pulire(); }
+void margine(const char* v) { MARGINE_MS = entro(intero(v), 0, 5000); }
+
+}  // namespace
+
+const tipo_opzione OPZIONI[] = {
+    {"Hash", Tipo_opzione::spin, 32, 1, 16384, hash},
+    {"PawnsZobrist", Tipo_opzione::spin, 2, 1, 1024, pedoni},
+    {"TitanicMode", Tipo_opzione::check, 0, 0, 0, titanic_mode},
+    {"TitanicCPUsSizings", Tipo_opzione::spin, 1, 1, 4, titanic_cpus},
+    {"Threads", Tipo_opzione::spin, 1, 1, THREADS_MASSIMO, threads},
+    {"MultiPV", Tipo_opzione::spin, 1, 1, 256, multi_pv},
+    {"Ponder", Tipo_opzione::check, 0, 0, 0, ponder},
+    {"Clear Hash", Tipo_opzione::button, 0, 0, 0, pulisci},
+    {"Move Overhead", Tipo_opzione::spin, 0, 0, 5000, margine},
+};
+const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
+
+void opzioni_uci() {
+    for (const tipo_opzione& o : OPZIONI) {
+        switch (o.tipo) {
+        case Tipo_opzione::spin:
+            TRASMISSIONE("option name %s type spin min %d max %d default %d\n", o.nome, o.minimo, o.massimo,
+                         o.predefinito);
+            break;
+        case Tipo_opzione::check:
+            TRASMISSIONE("option name %s type check default %s\n", o.nome, o.predefinito ? "true" : "false");
+            break;
+        case Tipo_opzione::button: TRASMISSIONE("option name %s type button\n", o.nome); break;
+        }
+    }
+}
+
+// The value text of a setoption line: 6 characters after the first "value",
+// or null when the line has none.
+static const char* valore_opzione(const char* N) {
+    const char* v = strstr(N, "value");
+    if (!v) return nullptr;
+    // "value" at the very end leaves no separator to skip.
+    return v[5] ? v + 6 : v + 5;
+}
+
+void opzione(const char* riga) {
+    if (strlen(riga) < 15) return;
+    const char* N = riga + 15;  // after "setoption name" and one separator
+    // The name is matched as a prefix of the rest of the line; of names that
+    // match, the longest acts.
+    const tipo_opzione* scelta = nullptr;
+    for (const tipo_opzione& o : OPZIONI)
+        if (!strncmp(N, o.nome, strlen(o.nome)) && (!scelta || strlen(o.nome) > strlen(scelta->nome))) scelta = &o;
+    if (!scelta) return;
+    if (scelta->tipo == Tipo_opzione::button) {
+        scelta->imposta(nullptr);
+        return;
+    }
+    if (const char* v = valore_opzione(N)) scelta->imposta(v);
+}

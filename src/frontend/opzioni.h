@@ -1,0 +1,31 @@
+// The UCI options: one table gives the "uci" reply and the "setoption"
+// handling (and the README's list follows it), so a new option is one entry.
+#pragma once
+#include <cstdint>
+
+// Most search threads the option Threads offers.
+constexpr int THREADS_MASSIMO = 4;
+
+enum class Tipo_opzione : uint8_t { spin, check, button };
+
+struct tipo_opzione {
+    const char* nome;
+    Tipo_opzione tipo;
+    int predefinito, minimo, massimo;  // check: 0 or 1 as the default; button: unused
+    // Called with the value text (null for a button); a spin or check
+    // option without "value" in its line is not called.
+    void (*imposta)(const char* valore);
+};
+
+extern const tipo_opzione OPZIONI[];
+extern const int OPZIONI_NUMERO;
+
+// Option values the search reads.
+extern int MULTI_PV;          // MultiPV: root moves given exact scores
+extern uint8_t PONDER_MOSSA;  // Ponder: bestmove carries a ponder move
+extern int64_t MARGINE_MS;    // Move Overhead, milliseconds off the own clock
+
+// The option lines of the "uci" reply, in table order.
+void opzioni_uci();
+// A "setoption name ..." line.
+void opzione(const char* riga);

@@ -186,10 +186,11 @@ protected:
         tipo_posizione* R = &ROOT_POSIZIONE[0][0];
         Finto f{VIVO, MOSSE};
         R->height = 1;
-        ABISSO = ABISSO_NESSUNO;
+        LIMITI = tipo_limiti{};
         ORA_ASSOLUTA = 20000;
         INVIO = 0;
         OROLOGIO = orologio();
+        OROLOGIO_TEMPO = OROLOGIO;
         salto_ok = 1;
         volatile bool saltato = true;
         int v = 0;

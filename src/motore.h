@@ -72,6 +72,9 @@ constexpr int donna_nera = conto_donna_nera;
 // ---------------------------------------------------------------- moves
 // 16 bits: target 0-5, origin 6-11, special code 12-14, marker bit 15.
 constexpr uint32_t flag_arrocco = 0x1000;
+// Castling of a right whose king or rook does not start on the usual square
+// (Chess960): the king takes its own rook, target = the rook's square.
+constexpr uint32_t flag_arrocco960 = 0x2000;
 constexpr uint32_t flag_en_passant = 0x3000;
 constexpr uint32_t flag_promozione_cavallo = 0x4000;
 constexpr uint32_t flag_promozione_alfiere = 0x5000;
@@ -83,6 +86,7 @@ constexpr int MOSSA_DA(uint32_t m) { return (m >> 6) & 63; }
 constexpr uint32_t MOSSA_SPECIALE(uint32_t m) { return m & 0x7000; }
 constexpr bool MOSSA_PROMOZIONE(uint32_t m) { return (m & 0x7000) > 0x3fff; }
 constexpr bool MOSSA_ARROCCO(uint32_t m) { return (m & 0x7000) == flag_arrocco; }
+constexpr bool MOSSA_ARROCCO960(uint32_t m) { return (m & 0x7000) == flag_arrocco960; }
 constexpr bool MOSSA_EP(uint32_t m) { return (m & 0x7000) == flag_en_passant; }
 
 // A list entry: move in the low 16 bits, ordering key in the high 16 bits.
@@ -91,8 +95,24 @@ struct tipo_lista_mossa {
     uint32_t mossa;
 };
 
-// Castling rights.
+// Castling rights. Right number i (bit 1 << i) belongs to colour i >> 1 and
+// castles long when i is odd.
 enum conto_arrocco : uint8_t { ooK = 1, ooQ = 2, ook = 4, ooq = 8 };
+
+// The castling layout of a game, fixed when the position is set up. For the
+// usual array (king on e1/e8, rooks in the corners) it holds the constants
+// standard chess always used; a right whose king or rook starts elsewhere
+// (Chess960) castles with flag_arrocco960. The king always lands on g1 or c1
+// and the rook on f1 or d1 (g8, c8, f8, d8 for Black).
+struct tipo_arrocco_schema {
+    uint8_t conserva[64];   // rights kept when a move touches the square
+    uint64_t chiave[16];    // key of each set of rights
+    uint64_t vuoto[4];      // per right: squares that must be empty
+    uint64_t sicuro[4];     // per right: squares the enemy may not attack
+    uint16_t mossa[4];      // per right: the castling move (no key)
+    uint8_t torre[4];       // per right: the rook's square
+    uint8_t standard;       // rights that castle as the king's two-square move
+};
 
 // ---------------------------------------------------------------- material
 // Per-piece contribution to the material key (index in bits 8-30, phase in
@@ -212,6 +232,7 @@ struct tipo_posizione {
     uint8_t bianco_re_quadretto;
     uint8_t nero_re_quadretto;
     uint8_t height;
+    tipo_arrocco_schema arrocco;
     tipo_dinamico* DIN;
     tipo_dinamico* din_iniz;
     uint64_t MUCCHIO[DINAMICO_SIZE];

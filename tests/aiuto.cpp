@@ -72,6 +72,34 @@ std::vector<uint32_t> partita_casuale(tipo_posizione* P, Caso& caso, int plies) 
     return fatte;
 }
 
+Modo960::Modo960() : prima(UCI_CHESS960) { UCI_CHESS960 = true; }
+Modo960::~Modo960() { UCI_CHESS960 = prima; }
+
+std::string fen960(int n) {
+    std::string r(8, ' ');
+    r[2 * (n % 4) + 1] = 'B';  // the light-square bishop
+    n /= 4;
+    r[2 * (n % 4)] = 'B';
+    n /= 4;
+    auto vuote = [&] {
+        std::vector<int> v;
+        for (int f = 0; f < 8; f++)
+            if (r[f] == ' ') v.push_back(f);
+        return v;
+    };
+    r[vuote()[n % 6]] = 'Q';
+    n /= 6;
+    static const int cavalli[10][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}};
+    const std::vector<int> v = vuote();
+    r[v[cavalli[n][0]]] = r[v[cavalli[n][1]]] = 'N';
+    const std::vector<int> w = vuote();
+    r[w[0]] = 'R', r[w[1]] = 'K', r[w[2]] = 'R';
+    std::string nero = r;
+    for (char& c : nero) c = (char)(c - 'A' + 'a');
+    const std::string oo = {char('A' + w[2]), char('A' + w[0]), char('a' + w[2]), char('a' + w[0])};
+    return nero + "/pppppppp/8/8/8/8/PPPPPPPP/" + r + " w " + oo + " - 0 1";
+}
+
 std::vector<std::string> fen_della_suite(const std::string& file) {
     std::vector<std::string> v;
     for (std::string riga : righe_dati("perft/" + file)) {

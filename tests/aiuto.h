@@ -64,3 +64,16 @@ std::vector<uint32_t> partita_casuale(tipo_posizione* P, Caso& caso, int plies);
 
 // FENs of the perft suites (the part before the first ';').
 std::vector<std::string> fen_della_suite(const std::string& file);
+
+// UCI_Chess960 on for the life of the guard (FEN castling fields in
+// Shredder or X-FEN form, castling text as the king taking its rook).
+struct Modo960 {
+    bool prima;
+    Modo960();
+    ~Modo960();
+    Modo960(const Modo960&) = delete;
+    Modo960& operator=(const Modo960&) = delete;
+};
+// Chess960 start array n (0-959, the usual numbering: 518 is the standard
+// array) as a FEN with Shredder castling letters, White to move.
+std::string fen960(int n);

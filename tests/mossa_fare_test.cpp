@@ -54,6 +54,7 @@ std::string confronta_con_derivazione(tipo_posizione* P, tipo_posizione* S) {
     S->DIN->arrocco = P->DIN->arrocco;
     S->DIN->en_passant = P->DIN->en_passant;
     S->DIN->mossa50 = P->DIN->mossa50;
+    memcpy(S->arrocco.torre, P->arrocco.torre, sizeof S->arrocco.torre);  // read in Chess960 only
     bitbordo_inizializzazione(S);
     const tipo_dinamico *d = P->DIN, *s = S->DIN;
     std::ostringstream o;
@@ -74,10 +75,6 @@ std::string confronta_con_derivazione(tipo_posizione* P, tipo_posizione* S) {
     return o.str();
 }
 
-// Castling right, its king square and its rook square.
-const struct {
-    int diritto, re, torre;
-} DIRITTI[4] = {{1, E1, H1}, {2, E1, A1}, {4, E8, H8}, {8, E8, A8}};
 
 class StaticoCasuale : public ::testing::Test {
   protected:
@@ -94,13 +91,12 @@ class StaticoCasuale : public ::testing::Test {
     int32_t salvato[16][64];
 };
 
-TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
+// Random games from each start: every generated move made, checked against
+// the rules and a fresh derivation when legal, and unmade. Returns the
+// number of legal moves checked.
+int partite_controllate(const std::vector<std::string>& partenze, Caso& caso) {
     auto P = nuova_posizione();
     auto S = nuova_posizione();
-    Caso caso(424242);
-    std::vector<std::string> partenze = fen_della_suite("standard.epd");
-    for (const auto& f : fen_della_suite("stockfish_perft_sh.epd")) partenze.push_back(f);
-    partenze.push_back("4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1");  // promotions on both sides
     int controllate = 0;
     for (const auto& fen : partenze) {
         imposta(P, fen);
@@ -126,8 +122,9 @@ TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
                     if ((promosso & 7) == chiaro_bianco && ((QUADRETTI_SCURI >> a) & 1)) promosso++;
                 }
                 const bool trabocco_atteso = trabocco || (promosso && P->bitbordo[promosso]);
-                const int cattura_attesa = MOSSA_EP(m) ? 0 : P->qu[a];
-                const int m50 = (cattura_attesa || pedone || MOSSA_ARROCCO(m)) ? 0 : P->DIN->mossa50 + 1;
+                const bool arrocco = MOSSA_ARROCCO(m) || MOSSA_ARROCCO960(m);
+                const int cattura_attesa = MOSSA_EP(m) || MOSSA_ARROCCO960(m) ? 0 : P->qu[a];
+                const int m50 = (cattura_attesa || pedone || arrocco) ? 0 : P->DIN->mossa50 + 1;
                 int ep_atteso = 0;
                 if (pedone && (a ^ da) == 16) {
                     const int nemico = bianco ? pedone_nero : pedone_bianco;
@@ -135,6 +132,12 @@ TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
                         ep_atteso = (a + da) / 2;
                 }
                 const uint8_t diritti_prima = P->DIN->arrocco;
+                // Each right's king and rook squares (where they stand while it is held).
+                struct {
+                    int diritto, re, torre;
+                } diritti[4];
+                for (int i = 0; i < 4; i++)
+                    diritti[i] = {1 << i, i < 2 ? P->bianco_re_quadretto : P->nero_re_quadretto, P->arrocco.torre[i]};
 
                 if (bianco) fare_bianco(P, m);
                 else fare_nero(P, m);
@@ -148,7 +151,7 @@ TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
                 EXPECT_EQ(N->mossa50, (uint8_t)m50);
                 EXPECT_EQ(N->en_passant, ep_atteso) << fen_di(P);
                 EXPECT_EQ((N->materiale & MATERIALE_TRABOCCO) != 0, trabocco_atteso) << testo(m);
-                for (const auto& d : DIRITTI) {
+                for (const auto& d : diritti) {
                     const bool toccato = da == d.re || da == d.torre || a == d.re || a == d.torre;
                     EXPECT_EQ((N->arrocco & d.diritto) != 0, (diritti_prima & d.diritto) && !toccato);
                 }
@@ -173,10 +176,33 @@ TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
                 annullare(Q, m);
             }
             fare(P, m);
-            if (::testing::Test::HasFailure()) return;
+            if (::testing::Test::HasFailure()) return controllate;
         }
     }
-    EXPECT_GT(controllate, 50000);
+    return controllate;
+}
+
+TEST_F(StaticoCasuale, MakeMatchesDerivationAndUnmakeRestoresAlongRandomGames) {
+    Caso caso(424242);
+    std::vector<std::string> partenze = fen_della_suite("standard.epd");
+    for (const auto& f : fen_della_suite("stockfish_perft_sh.epd")) partenze.push_back(f);
+    partenze.push_back("4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1");  // promotions on both sides
+    EXPECT_GT(partite_controllate(partenze, caso), 50000);
+}
+
+// The same from Chess960 start arrays, where the king may land on its rook's
+// square and the rook on the king's.
+TEST_F(StaticoCasuale, Chess960MakeMatchesDerivationAndUnmakeRestores) {
+    Modo960 modo;
+    Caso caso(960960);
+    std::vector<std::string> partenze;
+    for (int i = 0; i < 40; i++) partenze.push_back(fen960(caso.sotto(960)));
+    const auto fischer = fen_della_suite("fischer.epd");
+    for (int i = 0; i < 20; i++) partenze.push_back(fischer[caso.sotto((int)fischer.size())]);
+    // King and rook on each other's target squares, both wings.
+    partenze.push_back("1r1k1r2/pppppppp/8/8/8/8/PPPPPPPP/2RK1R2 w CFbf - 0 1");
+    partenze.push_back("2rkr3/pppppppp/8/8/8/8/PPPPPPPP/3RKR2 w DFce - 0 1");
+    EXPECT_GT(partite_controllate(partenze, caso), 40000);
 }
 
 // Plays the moves (UCI text) on P; each must be legal.

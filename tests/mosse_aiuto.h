@@ -82,8 +82,9 @@ inline std::string specchio_fen(const std::string& fen) {
     std::string r;
     for (size_t i = traverse.size(); i-- > 0;) r += traverse[i] + (i ? "/" : "");
     r += f[1] == "w" ? " b " : " w ";
+    // Black's rights become White's, Shredder file letters too.
     std::string oo;
-    for (char c : std::string("kqKQ"))
+    for (char c : std::string("kqabcdefghKQABCDEFGH"))
         if (f[2].find(c) != std::string::npos) oo += (char)(c ^ 32);
     r += oo.empty() ? "-" : oo;
     r += " ";

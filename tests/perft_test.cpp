@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -36,14 +37,17 @@ std::vector<Atteso> suite(const std::string& file) {
     return v;
 }
 
-// Every listed count of `file` at depths in [da, a], with the last ply
-// counted in bulk and with every leaf made (which tests make and unmake on
-// each move of the tree).
-void verifica_suite(const std::string& file, int da, int a) {
+// Every listed count of `file` at depths in [da, a], of every `passo`-th
+// position, with the last ply counted in bulk and with every leaf made
+// (which tests make and unmake on each move of the tree).
+void verifica_suite(const std::string& file, int da, int a, int passo = 1) {
     auto P = nuova_posizione();
     int provati = 0;
+    std::string ultima;
+    int numero = -1;
     for (const Atteso& x : suite(file)) {
-        if (x.profondita < da || x.profondita > a) continue;
+        if (x.fen != ultima) numero++, ultima = x.fen;
+        if (x.profondita < da || x.profondita > a || numero % passo) continue;
         imposta(P, x.fen);
         EXPECT_EQ(perft(P, x.profondita), x.foglie) << x.fen << " depth " << x.profondita << " in bulk";
         EXPECT_EQ(perft(P, x.profondita, true), x.foglie) << x.fen << " depth " << x.profondita << " per leaf";
@@ -100,6 +104,38 @@ TEST(PerftLento, StandardSuiteDepth5) { verifica_suite("standard.epd", 5, 5); }
 TEST(PerftLento, StandardSuiteDepth6) { verifica_suite("standard.epd", 6, 6); }
 TEST(PerftLento, StockfishSuite) { verifica_suite("stockfish_perft_sh.epd", 1, 7); }
 
+// The 960 start arrays a few moves in, Shredder castling fields. Depth 4 of
+// all of them takes about half a minute on one core, too long for the fast
+// suite (and far longer under the sanitizers).
+TEST(Perft, FischerSuiteToDepth3) {
+    Modo960 m;
+    verifica_suite("fischer.epd", 1, 3);
+}
+TEST(PerftLento, FischerSuiteDepth4) {
+    Modo960 m;
+    verifica_suite("fischer.epd", 4, 4);
+}
+TEST(PerftLento, FischerSuiteDepth5EveryTenth) {
+    Modo960 m;
+    verifica_suite("fischer.epd", 5, 5, 10);
+}
+
+TEST(Perft, ToolReadsChess960Fens) {
+    // Castling in the divide: the two-square text, or with --960 the king
+    // taking its rook; a right off the usual array is always written so.
+    const std::string fen = "4k3/8/8/8/8/8/8/R3K2R w HA - 0 1", fen960 = "4k3/8/8/8/8/8/8/RK5R w HA - 0 1";
+    Esito e = esegui(ZOLVANE_TOOL, {"perft", "1", "--divide"}, fen + "\n");
+    EXPECT_EQ(e.status, 0) << e.err;
+    auto v = righe(e.out);
+    EXPECT_TRUE(std::count(v.begin(), v.end(), "e1g1 1") && std::count(v.begin(), v.end(), "e1c1 1")) << e.out;
+    e = esegui(ZOLVANE_TOOL, {"perft", "1", "--divide", "--960"}, fen + "\n" + fen960 + "\n");
+    v = righe(e.out);
+    EXPECT_TRUE(std::count(v.begin(), v.end(), "e1h1 1") && std::count(v.begin(), v.end(), "e1a1 1")) << e.out;
+    EXPECT_TRUE(std::count(v.begin(), v.end(), "b1a1 1") && std::count(v.begin(), v.end(), "b1h1 1")) << e.out;
+    e = esegui(ZOLVANE_TOOL, {"perft", "3"}, "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9\n");
+    EXPECT_EQ(e.out, "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9 12189\n") << e.err;
+}
+
 TEST(Perft, ToolPrintsCountsAndDivide) {
     const std::string fen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     Esito e = esegui(ZOLVANE_TOOL, {"perft", "3"}, fen + "\n" + "4k3/8/8/8/8/8/8/4K2R w K - 0 1 ;D3 1197\n");
@@ -133,8 +169,8 @@ Divide nostro(tipo_posizione* P, int d, bool per_foglia) {
 
 // One stockfish process for a batch: "go perft d" for each FEN and depth,
 // parsed back in order.
-std::vector<Divide> del_pari(const std::vector<std::string>& fen, int dmax) {
-    std::string in;
+std::vector<Divide> del_pari(const std::vector<std::string>& fen, int dmax, bool chess960 = false) {
+    std::string in = chess960 ? "setoption name UCI_Chess960 value true\n" : "";
     for (const auto& f : fen)
         for (int d = 1; d <= dmax; d++) in += "position fen " + f + "\ngo perft " + std::to_string(d) + "\n";
     in += "quit\n";
@@ -231,6 +267,62 @@ TEST(Perft, MatchesStockfishOnRandomPlay) {
             }
     }
     EXPECT_GE(confronti, 1500);
+}
+
+
+// Random games from random start arrays, against stockfish's counts with
+// UCI_Chess960 on; castling is written as the king taking its rook on both
+// sides. Some walks stop where a castling is possible, so that many of the
+// compared trees hold castling at the root.
+TEST(Perft, MatchesStockfishOnChess960RandomPlay) {
+    if (access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "stockfish is not installed";
+    Modo960 modo;
+    auto P = nuova_posizione();
+    Caso caso(9602026);
+    std::vector<std::string> posizioni;
+    int con_arrocco = 0;
+    for (int i = 0; i < 320; i++) {
+        imposta(P, fen960(caso.sotto(960)));
+        mobilita(P);
+        const int plies = 2 + caso.sotto(i % 3 ? 24 : 60);
+        for (int j = 0; j < plies; j++) {
+            auto v = mosse_legali(P);
+            if (v.empty()) break;
+            // Half of the walks castle whenever they can.
+            uint32_t m = v[caso.sotto((int)v.size())];
+            for (uint32_t x : v)
+                if (i % 2 && (MOSSA_ARROCCO(x) || MOSSA_ARROCCO960(x))) m = x;
+            fare(P, m);
+            mobilita(P);
+        }
+        auto v = mosse_legali(P);
+        if (v.empty()) continue;
+        for (uint32_t x : v) con_arrocco += MOSSA_ARROCCO(x) || MOSSA_ARROCCO960(x);
+        posizioni.push_back(fen_di(P));
+    }
+    ASSERT_GE(posizioni.size(), 300u);
+    EXPECT_GT(con_arrocco, 30) << "random play should reach positions where castling is legal";
+
+    const int D = 3;
+    int confronti = 0;
+    const size_t LOTTO = 110;
+    for (size_t inizio = 0; inizio < posizioni.size(); inizio += LOTTO) {
+        std::vector<std::string> lotto(posizioni.begin() + inizio,
+                                       posizioni.begin() + std::min(posizioni.size(), inizio + LOTTO));
+        auto pari = del_pari(lotto, D, true);
+        ASSERT_EQ(pari.size(), lotto.size() * D) << "stockfish output was cut short";
+        for (size_t i = 0; i < lotto.size(); i++)
+            for (int d = 1; d <= D; d++) {
+                imposta(P, lotto[i]);
+                for (bool per_foglia : {false, true}) {
+                    std::string diff = differenza(nostro(P, d, per_foglia), pari[i * D + d - 1]);
+                    EXPECT_EQ(diff, "") << "position " << lotto[i] << " depth " << d
+                                        << (per_foglia ? " per leaf" : " in bulk");
+                }
+                confronti++;
+            }
+    }
+    EXPECT_GE(confronti, 900);
 }
 
 }  // namespace

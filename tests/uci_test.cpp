@@ -39,7 +39,7 @@ TEST(Uci, UciReplyLineByLine) {
     Esito e = motore("uci\n");
     EXPECT_EQ(e.status, 0);
     auto v = dopo_banner(e.out);
-    ASSERT_EQ(v.size(), 12u);
+    ASSERT_EQ(v.size(), 13u);
     EXPECT_EQ(v[0], "id name Zolvane 0.086v");
     EXPECT_EQ(v[1].rfind("id author ", 0), 0u);
     EXPECT_EQ(v[2], "option name Hash type spin min 1 max 16384 default 32");
@@ -51,7 +51,8 @@ TEST(Uci, UciReplyLineByLine) {
     EXPECT_EQ(v[8], "option name Ponder type check default false");
     EXPECT_EQ(v[9], "option name Clear Hash type button");
     EXPECT_EQ(v[10], "option name Move Overhead type spin min 0 max 5000 default 0");
-    EXPECT_EQ(v[11], "uciok");
+    EXPECT_EQ(v[11], "option name UCI_Chess960 type check default false");
+    EXPECT_EQ(v[12], "uciok");
 }
 
 struct Caso {

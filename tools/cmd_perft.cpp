@@ -1,6 +1,8 @@
-// zolvane-tool perft <depth> [--divide] [--per-leaf]: leaf counts of the FEN
-// lines on standard input (anything from a ';' on is ignored, so EPD lines
-// work). The last ply is counted in bulk; --per-leaf makes every leaf.
+// zolvane-tool perft <depth> [--divide] [--per-leaf] [--960]: leaf counts of
+// the FEN lines on standard input (anything from a ';' on is ignored, so EPD
+// lines work). The last ply is counted in bulk; --per-leaf makes every leaf.
+// Chess960 castling fields (Shredder or X-FEN) are read too; --960 writes
+// castling in the divide as the king taking its rook.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,18 +15,22 @@
 #include "tool.h"
 
 static int esegui_perft(int argc, char** argv) {
-    bool divide = false, per_foglia = false;
+    bool divide = false, per_foglia = false, testo960 = false;
     for (int i = 2; i < argc; i++) {
         if (!strcmp(argv[i], "--divide")) divide = true;
         else if (!strcmp(argv[i], "--per-leaf")) per_foglia = true;
+        else if (!strcmp(argv[i], "--960")) testo960 = true;
         else argc = 0;
     }
     if (argc < 2) {
-        fprintf(stderr, "usage: zolvane-tool perft <depth> [--divide] [--per-leaf]\n");
+        fprintf(stderr, "usage: zolvane-tool perft <depth> [--divide] [--per-leaf] [--960]\n");
         return 2;
     }
     const int profondita = atoi(argv[1]);
     tavole_inizializzazione();
+    // A standard FEN reads the same either way; X-FEN and Shredder fields
+    // need it.
+    UCI_CHESS960 = true;
     tipo_posizione* P = &ROOT_POSIZIONE0;
 
     uint64_t totale = 0;
@@ -43,7 +49,7 @@ static int esegui_perft(int argc, char** argv) {
             const int k = perft_divide(P, profondita, radice, per_foglia);
             char M[8];
             for (int i = 0; i < k; i++) {
-                printf("%s %llu\n", mossa_notazione(radice[i].mossa, M), (unsigned long long)radice[i].foglie);
+                printf("%s %llu\n", mossa_testo(radice[i].mossa, M, testo960), (unsigned long long)radice[i].foglie);
                 n += radice[i].foglie;
             }
         } else {
@@ -59,4 +65,5 @@ static int esegui_perft(int argc, char** argv) {
     return 0;
 }
 
-static ComandoTool cmd("perft", "<depth> [--divide] [--per-leaf]: leaf counts of FEN lines from stdin (last ply in bulk)", esegui_perft);
+static ComandoTool cmd("perft", "<depth> [--divide] [--per-leaf] [--960]: leaf counts of FEN lines from stdin (last ply in bulk)",
+                       esegui_perft);

@@ -14,6 +14,12 @@ inline void annullare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
 
     P->bianco_en_mossa ^= 1;
     P->height--;
+    if (MOSSA_ARROCCO960(mossa)) {
+        arrocco960_sposta<C>(P, arrocco_re_a<C>(da, a), arrocco_torre_a<C>(da, a), da, a);
+        P->mucchio_altezzo--;
+        P->DIN--;
+        return;
+    }
     if (MOSSA_PROMOZIONE(mossa)) {
         P->bitbordo[c] &= quadretto_libero[a];
         c = L::pedone;

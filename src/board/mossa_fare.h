@@ -12,7 +12,8 @@
 // White moves made by the main thread; every 4096th one polls the clock.
 extern uint64_t NODE_CHECK;
 
-// Castling rights kept when a move touches the square (origin or target).
+// Castling rights kept when a move touches the square (origin or target),
+// for the usual array; a game's own table is its tipo_arrocco_schema.
 inline constexpr uint8_t oo_arrocco[64] = {
     13, 15, 15, 15, 12, 15, 15, 14,
     15, 15, 15, 15, 15, 15, 15, 15,
@@ -62,6 +63,73 @@ inline void arrocco_torre_scambia(tipo_posizione* P, const tipo_arrocco_torre& T
     P->occupato_retto45 ^= T.r45;
 }
 
+// Squares from a to b on one rank, both included.
+inline uint64_t traversa_tratto(int a, int b) {
+    const int lo = a < b ? a : b, hi = a < b ? b : a;
+    return (~0ULL >> (63 - hi)) & (~0ULL << lo);
+}
+
+// The king's and the rook's squares after castling with the rook on `torre`.
+template <Colore C>
+constexpr int arrocco_re_a(int re, int torre) { return Lato<C>::relativo(torre > re ? G1 : C1); }
+template <Colore C>
+constexpr int arrocco_torre_a(int re, int torre) { return Lato<C>::relativo(torre > re ? F1 : D1); }
+
+// A man of code `pezzo` leaves or enters square q: board array, its own and
+// its colour's bitboard, and the four occupancies.
+template <Colore C>
+inline void togli_uomo(tipo_posizione* P, int pezzo, int q) {
+    P->qu[q] = 0;
+    P->bitbordo[Lato<C>::occupato] &= quadretto_libero[q];
+    P->bitbordo[pezzo] &= quadretto_libero[q];
+    P->occupato_nero_bianco &= quadretto_libero[q];
+    P->occupato_sinistro90 &= sinistro90_reset[q];
+    P->occupato_sinistro45 &= sinistro45_reset[q];
+    P->occupato_retto45 &= retto45_reset[q];
+}
+template <Colore C>
+inline void metti_uomo(tipo_posizione* P, int pezzo, int q) {
+    P->qu[q] = (uint8_t)pezzo;
+    P->bitbordo[Lato<C>::occupato] |= quadretto_fisso[q];
+    P->bitbordo[pezzo] |= quadretto_fisso[q];
+    P->occupato_nero_bianco |= quadretto_fisso[q];
+    P->occupato_sinistro90 |= sinistro90_fisso[q];
+    P->occupato_sinistro45 |= sinistro45_fisso[q];
+    P->occupato_retto45 |= retto45_fisso[q];
+}
+
+// Both castling men leave before either lands: in Chess960 the king may land
+// where its rook stood and the other way round.
+template <Colore C>
+inline void arrocco960_sposta(tipo_posizione* P, int re_da, int torre_da, int re_a, int torre_a) {
+    using L = Lato<C>;
+    togli_uomo<C>(P, L::re, re_da);
+    togli_uomo<C>(P, L::torre, torre_da);
+    metti_uomo<C>(P, L::re, re_a);
+    metti_uomo<C>(P, L::torre, torre_a);
+    L::re_quadretto_noi(P) = (uint8_t)re_a;
+}
+
+// The rest of make for flag_arrocco960 (rights and en passant are done): the
+// king goes from `re` to g1 or c1, the rook from `torre` to f1 or d1.
+template <Colore C>
+inline void arrocco960_fare(tipo_posizione* P, tipo_dinamico* N, int re, int torre) {
+    using L = Lato<C>;
+    const int ra = arrocco_re_a<C>(re, torre), ta = arrocco_torre_a<C>(re, torre);
+    arrocco960_sposta<C>(P, re, torre, ra, ta);
+    N->statico += statico_valu[L::re][ra] - statico_valu[L::re][re] + statico_valu[L::torre][ta] -
+                  statico_valu[L::torre][torre];
+    const uint64_t re_chiave = ZOBRIST[L::re][re] ^ ZOBRIST[L::re][ra];
+    N->Zobrist ^= re_chiave ^ ZOBRIST[L::torre][torre] ^ ZOBRIST[L::torre][ta] ^ zobrist_mossa_bianca;
+    N->ZobristPedone ^= re_chiave;
+    N->cattura = 0;
+    N->mossa50 = 0;
+    P->bianco_en_mossa ^= 1;
+    P->height++;
+    P->mucchio_altezzo++;
+    P->MUCCHIO[P->mucchio_altezzo] = N->Zobrist;
+}
+
 // The fields Zobrist ... cattura, which make carries into the next record.
 constexpr size_t DINAMICO_COPIA = offsetof(tipo_dinamico, cattura) + 1;
 
@@ -85,13 +153,17 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     const int a = MOSSA_A(mossa), da = MOSSA_DA(mossa);
     const int pezzo = P->qu[da];
 
-    const uint8_t nuovo = N->arrocco & oo_arrocco[a] & oo_arrocco[da];
-    N->Zobrist ^= zobrist_oo[N->arrocco ^ nuovo];
-    N->ZobristPedone ^= zobrist_oo[N->arrocco ^ nuovo];
+    const uint8_t nuovo = N->arrocco & P->arrocco.conserva[a] & P->arrocco.conserva[da];
+    N->Zobrist ^= P->arrocco.chiave[N->arrocco ^ nuovo];
+    N->ZobristPedone ^= P->arrocco.chiave[N->arrocco ^ nuovo];
     N->arrocco = nuovo;
     if (N->en_passant) {
         N->Zobrist ^= zobrist_ep[N->en_passant & 7];
         N->en_passant = 0;
+    }
+    if (MOSSA_ARROCCO960(mossa)) {
+        arrocco960_fare<C>(P, N, da, a);
+        return;
     }
 
     P->qu[da] = 0;
@@ -199,7 +271,7 @@ inline tipo_chiavi_figlio chiavi_figlio(const tipo_posizione* P, uint32_t mossa)
     const tipo_dinamico* D = P->DIN;
     const int a = MOSSA_A(mossa), da = MOSSA_DA(mossa);
     const int pezzo = P->qu[da], c = P->qu[a];
-    const uint64_t oo = zobrist_oo[D->arrocco ^ (D->arrocco & oo_arrocco[a] & oo_arrocco[da])];
+    const uint64_t oo = P->arrocco.chiave[D->arrocco ^ (D->arrocco & P->arrocco.conserva[a] & P->arrocco.conserva[da])];
     const uint64_t passo = ZOBRIST[pezzo][da] ^ ZOBRIST[pezzo][a];
     const uint64_t preso = c ? ZOBRIST[c][a] : 0;
     uint64_t z = D->Zobrist ^ oo ^ passo ^ preso ^ zobrist_mossa_bianca;

@@ -12,7 +12,16 @@ inline bool garantire(tipo_posizione* P, uint32_t mossa) {
     const uint64_t attacco_loro = C == BIANCO ? D->attacco_nero : D->attacco_bianco;
 
     if (p < L::pedone || p > L::donna) return false;
-    if ((t >= L::pedone && t <= L::donna) || t == L::re_loro) return false;
+    if ((t >= L::pedone && t <= L::donna) || t == L::re_loro) {
+        // Chess960 castling takes the own rook: it must be the move of a
+        // right still held, with its squares free and the king's path safe.
+        if (codice != flag_arrocco960) return false;
+        const tipo_arrocco_schema& A = P->arrocco;
+        for (int i = C == BIANCO ? 0 : 2, n = 0; n < 2; i++, n++)
+            if ((D->arrocco & (1 << i)) && !(A.standard & (1 << i)) && A.mossa[i] == (mossa & 0x7fff))
+                return !(P->occupato_nero_bianco & A.vuoto[i]) && !(attacco_loro & A.sicuro[i]);
+        return false;
+    }
 
     if (p == L::pedone) {
         const int avanti = (a - da) * L::avanti / 8;  // signed distance towards the enemy
@@ -29,25 +38,20 @@ inline bool garantire(tipo_posizione* P, uint32_t mossa) {
             return t == 0 && P->qu[da + L::avanti] == 0;
         return false;
     }
-    // Codes that only a pawn can carry would corrupt the board on unmake.
-    if (codice == flag_en_passant || codice > 0x3fff) return false;
+    // Codes that only a pawn can carry would corrupt the board on unmake,
+    // and Chess960 castling always lands on the own rook (above).
+    if (codice == flag_en_passant || codice > 0x3fff || codice == flag_arrocco960) return false;
 
     if (p == L::cavallo) return (attaco_cavallo[da] & quadretto_fisso[a]) != 0;
     if (p == L::chiaro || p == L::scuro) return (attacco_diagonale(P, da) & quadretto_fisso[a]) != 0;
 
     if (codice == flag_arrocco) {
-        if (a == L::relativo(G1)) {
-            const uint64_t passo = quadretto_fisso[L::relativo(F1)] | quadretto_fisso[L::relativo(G1)];
-            return (D->arrocco & (C == BIANCO ? ooK : ook)) && !(P->occupato_nero_bianco & passo) &&
-                   !(attacco_loro & passo);
-        }
-        if (a == L::relativo(C1)) {
-            const uint64_t vuoto = quadretto_fisso[L::relativo(B1)] | quadretto_fisso[L::relativo(C1)] |
-                                   quadretto_fisso[L::relativo(D1)];
-            const uint64_t passo = quadretto_fisso[L::relativo(C1)] | quadretto_fisso[L::relativo(D1)];
-            return (D->arrocco & (C == BIANCO ? ooQ : ooq)) && !(P->occupato_nero_bianco & vuoto) &&
-                   !(attacco_loro & passo);
-        }
+        // The two-square king move exists only for a right of the usual
+        // array (its tables are the usual squares then).
+        const int i = (C == BIANCO ? 0 : 2) + (a == L::relativo(C1));
+        if (a == L::relativo(G1) || a == L::relativo(C1))
+            return (D->arrocco & P->arrocco.standard & (1 << i)) && !(P->occupato_nero_bianco & P->arrocco.vuoto[i]) &&
+                   !(attacco_loro & P->arrocco.sicuro[i]);
     }
     if (p == L::torre) return (attacco_ortogonale(P, da) & quadretto_fisso[a]) != 0;
     if (p == L::donna) return (attacco_donna(P, da) & quadretto_fisso[a]) != 0;

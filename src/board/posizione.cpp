@@ -55,7 +55,49 @@ int pezzo_fen(char c, int q) {
     }
 }
 
+// A Chess960 castling field (the board is read): each letter gives a right
+// and its rook's square in P->arrocco.torre, or a TORRE_* mark for the
+// validation; malformed text ends the process like the standard field.
+uint8_t arrocco960_fen(tipo_posizione* P, const std::string& testo) {
+    if (testo == "-") return 0;
+    uint8_t diritti = 0;
+    for (char c : testo) {
+        const bool nero = c >= 'a' && c <= 'z';
+        const char u = (char)(nero ? c - 'a' + 'A' : c);
+        if (u != 'K' && u != 'Q' && (u < 'A' || u > 'H')) ERRORE_fen("FEN oo %s\n", testo.c_str());
+        const int base = nero ? 56 : 0, re = nero ? re_nero : re_bianco, torre = nero ? torre_nero : torre_bianco;
+        int kf = -1;
+        for (int f = 0; f < 8; f++)
+            if (P->qu[base + f] == re) kf = f;
+        bool lungo;
+        int q = TORRE_RE_FUORI;
+        if (u == 'K' || u == 'Q') {
+            lungo = u == 'Q';
+            if (kf >= 0) {
+                q = TORRE_NESSUNA;
+                // The outermost rook on that side of the king.
+                for (int f = lungo ? 0 : 7; f != kf; f += lungo ? 1 : -1)
+                    if (P->qu[base + f] == torre) {
+                        q = base + f;
+                        break;
+                    }
+            }
+        } else {
+            const int f = u - 'A';
+            lungo = kf >= 0 ? f < kf : f < CE;
+            if (kf >= 0 && f != kf) q = base + f;
+        }
+        const int i = (nero ? 2 : 0) + lungo;
+        if (diritti & (1 << i)) ERRORE_fen("FEN oo %s\n", testo.c_str());  // two rooks for one side
+        diritti |= (uint8_t)(1 << i);
+        P->arrocco.torre[i] = (uint8_t)q;
+    }
+    return diritti;
+}
+
 }  // namespace
+
+uint8_t UCI_CHESS960 = 0;
 
 const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     tipo_posizione* P = POSIZIONE;
@@ -93,13 +135,17 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     else ERRORE_fen("FEN wb %s\n", lato.c_str());
 
     const std::string arrocco = parola(oltre(fine), &fine);
-    bool trovato = false;
-    for (const auto& t : TESTI_ARROCCO)
-        if (arrocco == t.testo) {
-            D->arrocco = t.arrocco;
-            trovato = true;
-        }
-    if (!trovato) ERRORE_fen("FEN oo %s\n", arrocco.c_str());
+    if (UCI_CHESS960) {
+        D->arrocco = arrocco960_fen(P, arrocco);
+    } else {
+        bool trovato = false;
+        for (const auto& t : TESTI_ARROCCO)
+            if (arrocco == t.testo) {
+                D->arrocco = t.arrocco;
+                trovato = true;
+            }
+        if (!trovato) ERRORE_fen("FEN oo %s\n", arrocco.c_str());
+    }
 
     const std::string ep = parola(oltre(fine), &fine);
     D->en_passant = 0;
@@ -182,6 +228,14 @@ void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
                     const int pezzo = P->qu[da];
                     if ((pezzo == re_bianco || pezzo == re_nero) && (a - da == 2 || da - a == 2))
                         mossa |= flag_arrocco;
+                    // The king taking its own rook: castling with that rook,
+                    // in Chess960 text, and always for a right off the usual
+                    // array (where the two-square text can be a king step).
+                    const tipo_arrocco_schema& A = P->arrocco;
+                    for (int i = 0; i < 4; i++)
+                        if ((D->arrocco & (1 << i)) && A.torre[i] == a && pezzo == (i < 2 ? re_bianco : re_nero) &&
+                            (UCI_CHESS960 || !(A.standard & (1 << i))))
+                            mossa = A.mossa[i];
                     if ((pezzo == pedone_bianco || pezzo == pedone_nero) && D->en_passant && a == D->en_passant)
                         mossa |= flag_en_passant;
                     if (m.size() == 5) {
@@ -240,10 +294,11 @@ std::string fen_testo(const tipo_posizione* P, int ep, int numero) {
     f += P->bianco_en_mossa ? " w " : " b ";
     const int oo = P->DIN->arrocco;
     std::string a;
-    if (oo & 1) a += 'K';
-    if (oo & 2) a += 'Q';
-    if (oo & 4) a += 'k';
-    if (oo & 8) a += 'q';
+    // A right off the usual array by its rook's file (Shredder form).
+    for (int i = 0; i < 4; i++)
+        if (oo & (1 << i))
+            a += (P->arrocco.standard & (1 << i)) ? "KQkq"[i]
+                                                  : char((i < 2 ? 'A' : 'a') + COLONNA(P->arrocco.torre[i]));
     f += a.empty() ? "-" : a;
     f += ' ';
     if (ep) f += char('a' + COLONNA(ep)), f += char('1' + TRAVERSA(ep));

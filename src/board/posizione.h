@@ -5,6 +5,16 @@
 
 #include "motore.h"
 
+// UCI_Chess960: FEN castling fields are also read in Shredder form (rook
+// files, "HAha") and as X-FEN ("KQkq" naming the outermost rook, a file where
+// that is not the castling rook), and castling moves are written and read as
+// the king taking its own rook. Off, both are exactly standard chess.
+extern uint8_t UCI_CHESS960;
+
+// Rook squares of a FEN castling field that name no rook, or a right whose
+// king does not stand between its rooks; the validation reports them.
+constexpr uint8_t TORRE_NESSUNA = 64, TORRE_RE_FUORI = 65;
+
 inline constexpr char FEN_INIZIALE[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // Sets up POSIZIONE from the FEN text at I (ends the process on a malformed

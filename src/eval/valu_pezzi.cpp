@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "board/arrocco.h"
 #include "eval/valore.h"
 #include "eval/valu_parti.h"
 
@@ -336,9 +337,15 @@ int32_t re(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
     const int k = L::re_quadretto_noi(P);
     int32_t v = 0;
     if (attaco_re[k] & bb[L::pedone_loro] & ~L::attacco_loro(D)) v += 5;
-    if (const uint64_t t = bb[L::torre] & trappola_torre.t[k]) {
-        const uint64_t f = X::fronte(X::vicino(t)) & bb[L::pedone];
-        if (f) v -= S(10 * (6 - X::traversa(X::vicino(f))), 0);
+    if (uint64_t t = bb[L::torre] & trappola_torre.t[k]) {
+        // A rook that can still castle (Chess960 arrays put king and rook
+        // there from the start) is not shut in; in standard chess a king on
+        // these squares has no rights left.
+        if (D->arrocco) t &= ~torri_arrocco<C>(P, D->arrocco);
+        if (t) {
+            const uint64_t f = X::fronte(X::vicino(t)) & bb[L::pedone];
+            if (f) v -= S(10 * (6 - X::traversa(X::vicino(f))), 0);
+        }
     }
     const uint32_t conto = X::re_attacco_noi(W);
     const int n = std::min<uint32_t>(conto >> 16, 15);

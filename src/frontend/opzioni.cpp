@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/posizione.h"
 #include "eval/pedone_valu.h"
 #include "frontend/ingresso.h"
 #include "frontend/utilita.h"
@@ -30,6 +31,7 @@ void vero_falso(const char* v, uint8_t* dove) {
 void hash(const char* v) { TRASMISSIONE("Optional Hash %d\n", inizializzazione_zobrist(intero(v))); }
 void pedoni(const char* v) { TRASMISSIONE("Optional PawnsZobrist %d\n", pedone_zobrist_inizializzazione(intero(v))); }
 void titanic_mode(const char* v) { vero_falso(v, &TITANIC_MODE); }
+void chess960(const char* v) { vero_falso(v, &UCI_CHESS960); }
 void titanic_cpus(const char* v) {
     const int n = (int)entro(intero(v), 1, 4);
     CPUS_SIZE = (uint64_t)n;
@@ -59,6 +61,7 @@ const tipo_opzione OPZIONI[] = {
     {"Ponder", Tipo_opzione::check, 0, 0, 0, ponder},
     {"Clear Hash", Tipo_opzione::button, 0, 0, 0, pulisci},
     {"Move Overhead", Tipo_opzione::spin, 0, 0, 5000, margine},
+    {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960},
 };
 const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/arrocco.h"
 #include "board/posizione.h"
 #include "eval/pedone_valu.h"
 #include "eval/statico.h"
@@ -213,22 +214,43 @@ void bitbordo_inizializzazione(tipo_posizione* POSIZIONE) {
     P->bianco_re_quadretto = (uint8_t)BSF(bb[re_bianco]);
     P->nero_re_quadretto = (uint8_t)BSF(bb[re_nero]);
 
-    // Each right needs its king and its rook at home.
-    const struct {
-        int diritto, re, torre, codice_re, codice_torre;
-    } diritti[4] = {{ooK, E1, H1, re_bianco, torre_bianco},
-                    {ooQ, E1, A1, re_bianco, torre_bianco},
-                    {ook, E8, H8, re_nero, torre_nero},
-                    {ooq, E8, A8, re_nero, torre_nero}};
-    bool arrocco_ok = true;
-    for (const auto& d : diritti)
-        if ((D->arrocco & d.diritto) && (P->qu[d.re] != d.codice_re || P->qu[d.torre] != d.codice_torre))
-            arrocco_ok = false;
-    verifica(arrocco_ok, "arrocco illegale");
+    uint8_t torre[4];
+    if (!UCI_CHESS960) {
+        // Each right needs its king and its rook at home.
+        const struct {
+            int diritto, re, torre, codice_re, codice_torre;
+        } diritti[4] = {{ooK, E1, H1, re_bianco, torre_bianco},
+                        {ooQ, E1, A1, re_bianco, torre_bianco},
+                        {ook, E8, H8, re_nero, torre_nero},
+                        {ooq, E8, A8, re_nero, torre_nero}};
+        bool arrocco_ok = true;
+        for (const auto& d : diritti)
+            if ((D->arrocco & d.diritto) && (P->qu[d.re] != d.codice_re || P->qu[d.torre] != d.codice_torre))
+                arrocco_ok = false;
+        verifica(arrocco_ok, "arrocco illegale");
+        memcpy(torre, ARROCCO_TORRE_STANDARD, sizeof torre);
+    } else {
+        // Chess960: the king on its first rank, the short rook on that rank
+        // beyond the king towards h, the long one towards a (the rooks come
+        // from the FEN, P->arrocco.torre).
+        memcpy(torre, P->arrocco.torre, sizeof torre);
+        for (int i = 0; i < 4; i++) {
+            if (!(D->arrocco & (1 << i))) continue;
+            const int base = i < 2 ? 0 : 56, t = torre[i];
+            const int re = i < 2 ? P->bianco_re_quadretto : P->nero_re_quadretto;
+            const bool fuori = t == TORRE_RE_FUORI || TRAVERSA(re) != TRAVERSA(base);
+            verifica(!fuori, "arrocco re non tra le torri");
+            verifica(t != TORRE_NESSUNA && TRAVERSA(t) == TRAVERSA(base) &&
+                         P->qu[t] == (i < 2 ? torre_bianco : torre_nero),
+                     "arrocco senza torre");
+            verifica((i & 1) ? COLONNA(t) < COLONNA(re) : COLONNA(t) > COLONNA(re), "arrocco re non tra le torri");
+        }
+    }
+    arrocco_schema(P, D->arrocco, torre);
 
-    D->Zobrist ^= zobrist_oo[D->arrocco];
+    D->Zobrist ^= P->arrocco.chiave[D->arrocco];
     if (D->en_passant) D->Zobrist ^= zobrist_ep[D->en_passant & 7];
-    D->ZobristPedone ^= zobrist_oo[D->arrocco] ^ ZOBRIST[re_bianco][P->bianco_re_quadretto] ^
+    D->ZobristPedone ^= P->arrocco.chiave[D->arrocco] ^ ZOBRIST[re_bianco][P->bianco_re_quadretto] ^
                         ZOBRIST[re_nero][P->nero_re_quadretto] ^ ZOBRIST_PEDONE_BASE;
     if (P->bianco_en_mossa) D->Zobrist ^= zobrist_mossa_bianca;
 
@@ -248,6 +270,7 @@ void partita_nuova(tipo_posizione* POSIZIONE, bool totale) {
     P->height = 0;
     P->DIN = P->din_iniz;
     P->DIN->arrocco = 15;
+    memcpy(P->arrocco.torre, ARROCCO_TORRE_STANDARD, sizeof P->arrocco.torre);
     P->DIN->en_passant = 0;
     P->DIN->mossa50 = 0;
 
@@ -282,13 +305,20 @@ void tavole_pulire() {
     pedone_reset();
 }
 
-char* mossa_notazione(uint32_t mossa, char* M) {
+char* mossa_notazione(uint32_t mossa, char* M) { return mossa_testo(mossa, M, UCI_CHESS960); }
+
+char* mossa_testo(uint32_t mossa, char* M, bool chess960) {
     if ((mossa & 0x7fff) == 0) {
         strcpy(M, "NULL");
         return M;
     }
-    sprintf(M, "%c%c%c%c", 'a' + ((mossa >> 6) & 7), '1' + ((mossa >> 9) & 7), 'a' + (mossa & 7),
-            '1' + ((mossa >> 3) & 7));
+    int a = mossa & 63;
+    // Chess960 text: the usual array's castling too is the king taking its
+    // rook (flag_arrocco960 moves are written that way in both modes).
+    if (chess960 && MOSSA_ARROCCO(mossa) && (MOSSA_DA(mossa) == E1 || MOSSA_DA(mossa) == E8) &&
+        (COLONNA(a) == CG || COLONNA(a) == CC) && TRAVERSA(a) == TRAVERSA(MOSSA_DA(mossa)))
+        a += COLONNA(a) == CG ? 1 : -2;
+    sprintf(M, "%c%c%c%c", 'a' + ((mossa >> 6) & 7), '1' + ((mossa >> 9) & 7), 'a' + (a & 7), '1' + ((a >> 3) & 7));
     if ((mossa & 0x7000) > 0x3fff) {
         M[4] = "nbrq"[((mossa >> 12) & 7) - 4];
         M[5] = 0;

@@ -42,4 +42,7 @@ void tavole_pulire();
 // maps. Sets bordo_legittimo on success.
 void bitbordo_inizializzazione(tipo_posizione* POSIZIONE);
 // UCI text of a move into M (at least 6 characters); "NULL" for 0.
+// Castling follows UCI_Chess960 (posizione.h).
 char* mossa_notazione(uint32_t mossa, char* M);
+// The same with the castling text chosen by the caller.
+char* mossa_testo(uint32_t mossa, char* M, bool chess960);

@@ -64,6 +64,9 @@ inline int32_t prendi(const tipo_posizione* P, uint64_t& att, uint64_t R, int t)
 template <Colore C>
 bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     using L = Lato<C>;
+    // Chess960 castling "takes" the own rook; castling exists only with the
+    // king's path unattacked, and passes like the usual castling onto g1.
+    if (MOSSA_ARROCCO960(mossa)) return true;
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const int f = MOSSA_DA(mossa), t = MOSSA_A(mossa);

@@ -131,17 +131,15 @@ tipo_lista_mossa* ordinaria(tipo_posizione* P, tipo_lista_mossa* L) {
     const uint16_t (*storia)[64] = storia_valu[P->cpu];
     auto chiave = [&](int pezzo, int t) { return (uint32_t)storia[pezzo][t] << 16; };
 
-    // Castling: the king's own square is not tested, we are not in check.
-    {
-        const int f1 = S::relativo(F1), g1 = S::relativo(G1), b1 = S::relativo(B1), c1 = S::relativo(C1),
-                  d1 = S::relativo(D1), e1 = S::relativo(E1);
-        const uint64_t corto = quadretto_fisso[f1] | quadretto_fisso[g1];
-        if ((D->arrocco & (C == BIANCO ? ooK : ook)) && !((occ | attacco_loro) & corto))
-            L = metti(L, chiave(S::re, g1) | flag_arrocco | mossa(e1, g1));
-        const uint64_t lungo = quadretto_fisso[c1] | quadretto_fisso[d1];
-        if ((D->arrocco & (C == BIANCO ? ooQ : ooq)) && !(occ & (lungo | quadretto_fisso[b1])) &&
-            !(attacco_loro & lungo))
-            L = metti(L, chiave(S::re, c1) | flag_arrocco | mossa(e1, c1));
+    // Castling, short then long: the squares between king, rook and their
+    // targets empty, the king's path not attacked (we are not in check, so
+    // its own square is not). In Chess960 the rook leaving can still open a
+    // line onto the king's target: the caller's legality test sees that.
+    if (D->arrocco & (C == BIANCO ? ooK | ooQ : ook | ooq)) {
+        const tipo_arrocco_schema& A = P->arrocco;
+        for (int i = C == BIANCO ? 0 : 2, lato = 0; lato < 2; i++, lato++)
+            if ((D->arrocco & (1 << i)) && !(occ & A.vuoto[i]) && !(attacco_loro & A.sicuro[i]))
+                L = metti(L, chiave(S::re, S::relativo(lato ? C1 : G1)) | A.mossa[i]);
     }
 
     // Squares from which each kind of piece would check the enemy king.

@@ -86,7 +86,7 @@ uint64_t perft_conta(tipo_posizione* P, const tipo_lista_mossa* lista) {
     for (const tipo_lista_mossa* l = lista; l->mossa; l++) {
         const uint32_t m = l->mossa & 0xffff;
         const int da = MOSSA_DA(m), a = MOSSA_A(m);
-        if (MOSSA_EP(m) || MOSSA_ARROCCO(m)) n += perft_legale_fatta<C>(P, m);
+        if (MOSSA_EP(m) || MOSSA_ARROCCO(m) || MOSSA_ARROCCO960(m)) n += perft_legale_fatta<C>(P, m);
         else if (da == k) n += !(attaccati & quadretto_fisso[a]);
         else n += !(inchiodati & quadretto_fisso[da]) || indice_linea[k][da] == indice_linea[k][a];
     }

@@ -159,7 +159,9 @@ static int32_t mezzo_scacco(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abi
     int32_t tavola = 0;
     if (sonda_nulla(D->Zobrist, VALU, abisso, mossa_tras, tavola)) return tavola;
     // The validity check lets castling through, which is never an evasion.
-    if (mossa_tras && (MOSSA_ARROCCO(mossa_tras) || !garantire_colore<C>(POSIZIONE, mossa_tras))) mossa_tras = 0;
+    if (mossa_tras && (MOSSA_ARROCCO(mossa_tras) || MOSSA_ARROCCO960(mossa_tras) ||
+                       !garantire_colore<C>(POSIZIONE, mossa_tras)))
+        mossa_tras = 0;
 
     int32_t valu_migliore = POSIZIONE->height - 30000;
     const int d = abisso > 1 ? abisso : 1;

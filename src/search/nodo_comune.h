@@ -65,13 +65,15 @@ inline int massimo(int a, int b) { return a > b ? a : b; }
 inline int minimo(int a, int b) { return a < b ? a : b; }
 
 // Castling proper (the castling code onto the king's target square; any
-// other square makes it an ordinary move of its piece). The validity check
-// does not look at the king's own square and the legality test only at the
-// square the king lands on, so in check a table move like this would be
-// played out of check: only a foreign entry can hold one.
+// other square makes it an ordinary move of its piece; Chess960 castling is
+// always castling). The validity check does not look at the king's own
+// square and the legality test only at the square the king lands on, so in
+// check a table move like this would be played out of check: only a foreign
+// entry can hold one.
 template <Colore C> inline bool arrocco_vero(uint32_t m) {
     using L = Lato<C>;
-    return MOSSA_ARROCCO(m) && (MOSSA_A(m) == L::relativo(G1) || MOSSA_A(m) == L::relativo(C1));
+    return (MOSSA_ARROCCO(m) && (MOSSA_A(m) == L::relativo(G1) || MOSSA_A(m) == L::relativo(C1))) ||
+           MOSSA_ARROCCO960(m);
 }
 
 // The move takes back the side's own previous move onto an empty square.

@@ -39,7 +39,7 @@ TEST(Uci, UciReplyLineByLine) {
     Esito e = motore("uci\n");
     EXPECT_EQ(e.status, 0);
     auto v = dopo_banner(e.out);
-    ASSERT_EQ(v.size(), 13u);
+    ASSERT_EQ(v.size(), 17u);
     EXPECT_EQ(v[0], "id name Zolvane 0.086v");
     EXPECT_EQ(v[1].rfind("id author ", 0), 0u);
     EXPECT_EQ(v[2], "option name Hash type spin min 1 max 16384 default 32");
@@ -52,7 +52,11 @@ TEST(Uci, UciReplyLineByLine) {
     EXPECT_EQ(v[9], "option name Clear Hash type button");
     EXPECT_EQ(v[10], "option name Move Overhead type spin min 0 max 5000 default 0");
     EXPECT_EQ(v[11], "option name UCI_Chess960 type check default false");
-    EXPECT_EQ(v[12], "uciok");
+    EXPECT_EQ(v[12], "option name SyzygyPath type string default <empty>");
+    EXPECT_EQ(v[13], "option name SyzygyProbeDepth type spin min 1 max 100 default 1");
+    EXPECT_EQ(v[14], "option name SyzygyProbeLimit type spin min 0 max 7 default 7");
+    EXPECT_EQ(v[15], "option name Syzygy50MoveRule type check default true");
+    EXPECT_EQ(v[16], "uciok");
 }
 
 struct Caso {
@@ -86,6 +90,14 @@ TEST(Uci, CommandsAndOptionReplies) {
         {"setoption name Ponder value true\n", {}},
         {"setoption name Clear Hash\n", {}},
         {"setoption name Move Overhead value 100\n", {}},
+        {"setoption name SyzygyProbeDepth value 0\n", {}},
+        {"setoption name SyzygyProbeLimit value 9\n", {}},
+        {"setoption name Syzygy50MoveRule value false\n", {}},
+        // SyzygyPath says what it loaded, also when that is nothing.
+        {"setoption name SyzygyPath value <empty>\n", {"info string Found 0 tables (up to 0 pieces)"}},
+        {"setoption name SyzygyPath value\n", {"info string Found 0 tables (up to 0 pieces)"}},
+        {"setoption name SyzygyPath value /nessuna/cartella\n",
+         {"info string folder /nessuna/cartella not found or not readable", "info string Found 0 tables (up to 0 pieces)"}},
         // The longest name that matches acts: TitanicCPUsSizings, not a shorter one.
         {"setoption name TitanicCPUsSizings value 2\n", {"Optional TitanicCPUsSizings 2"}},
         {"setoption name\n", {}},

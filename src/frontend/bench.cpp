@@ -8,6 +8,7 @@
 #include "frontend/ingresso.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
+#include "tablebase/syzygy.h"
 
 // Openings, middlegames, endgames, sides in check and positions near a mate.
 static const char* const POSIZIONI[] = {
@@ -102,6 +103,12 @@ int bench(int argc, char** argv) {
         }
     }
     avvio();
+    // An endgame-table path after the depth: the same searches with the tables.
+    if (argc > 2) {
+        const tipo_syzygy_carico c = syzygy_carica(argv[2]);
+        for (const std::string& a : c.avvisi) TRASMISSIONE("info string %s\n", a.c_str());
+        TRASMISSIONE("info string Found %d tables (up to %d pieces)\n", c.tavole, c.pezzi);
+    }
     bench_esegui(abisso);
     return 0;
 }

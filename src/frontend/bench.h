@@ -1,4 +1,4 @@
-// zolvane bench [depth]: a fixed set of searches whose node total is a
+// zolvane bench [depth [syzygy-path]]: a fixed set of searches whose node total is a
 // signature of the search.
 #pragma once
 #include <cstdint>
@@ -6,7 +6,8 @@
 // Depth (plies) of each search when none is given.
 constexpr int BENCH_ABISSO = 10;
 
-// argv[0] is "bench", argv[1] the optional depth. Returns the exit status.
+// argv[0] is "bench", argv[1] the optional depth, argv[2] an optional
+// endgame-table path (SyzygyPath). Returns the exit status.
 int bench(int argc, char** argv);
 // The depth of a bench argument (1 to 125), 0 when the text is none.
 int bench_abisso(const char* testo);

@@ -17,12 +17,20 @@
 #include "search/Zobrist.h"
 #include "search/nodo_alto.h"
 #include "smp/SMP.h"
+#include "tablebase/syzygy.h"
 
 uint8_t salto_ok = 0;
 jmp_buf J;
 int64_t OROLOGIO = 0;
 uint64_t MOMENTO = 0;
 char STRING1[64], STRING2[64], STRING3[64];
+
+const char* testo_tbhits() {
+    static char t[32];
+    t[0] = 0;
+    if (syzygy_massimo) snprintf(t, sizeof t, " tbhits %llu", (unsigned long long)syzygy_colpi());
+    return t;
+}
 
 uint64_t nodi_ricerca() {
     // Parallel search: the sum over the search threads' records.
@@ -114,6 +122,7 @@ void cerca(tipo_posizione* POSIZIONE) {
     mucchio_ricostruire(POSIZIONE);
     NODE_CHECK = 0;
     ROOT_POSIZIONE0.nodes = 0;
+    syzygy_colpi_azzera();
     if (ANALISI) analisi_mucchio(POSIZIONE);
 
     radice_record(POSIZIONE);
@@ -207,6 +216,10 @@ void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int val
     t[-1] = 0;
     torna_radice(POSIZIONE);
 
+    // A root that the tables ranked reports their result, unless the search
+    // has seen a mate; that result is exact whatever the window.
+    const bool tb = radice_tb_wdl != wdl_nessuno && valu <= VALU_MATTO_RADICE && valu >= -VALU_MATTO_RADICE;
+    if (tb) valu = syzygy_valu(radice_tb_wdl, 0);
     if (valu > VALU_MATTO_STAMPA)
         sprintf(STRING2, "mate %d", (30001 - valu) / 2);
     else if (valu < -VALU_MATTO_STAMPA)
@@ -214,11 +227,11 @@ void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int val
     else
         sprintf(STRING2, "cp %d", valu);
     // The bound word follows the score, as clients read it.
-    strcpy(STRING3, valu <= BASSO ? " upperbound" : valu >= ALTO ? " lowerbound" : "");
+    strcpy(STRING3, tb ? "" : valu <= BASSO ? " upperbound" : valu >= ALTO ? " lowerbound" : "");
     char multi[32] = "";
     if (linea) snprintf(multi, sizeof multi, "multipv %d ", linea);
-    TRASMISSIONE("info time %lld nodes %lld nps %lld %sscore %s%s depth %d seldepth %d pv %s\n", (long long)ms,
-                 (long long)nodi, (long long)nps, multi, STRING2, STRING3, abisso / 2, 0, pv_testo);
+    TRASMISSIONE("info time %lld nodes %lld nps %lld%s %sscore %s%s depth %d seldepth %d pv %s\n", (long long)ms,
+                 (long long)nodi, (long long)nps, testo_tbhits(), multi, STRING2, STRING3, abisso / 2, 0, pv_testo);
 }
 
 // The reply the opponent is expected to make: the table move after the

@@ -47,6 +47,8 @@ void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int val
 // The "hash" and "bestmove" lines for radice_mossa (with the option Ponder,
 // "bestmove" carries the expected reply).
 void uscita_mossa_migliore(tipo_posizione* POSIZIONE);
+// " tbhits N" for the info lines while endgame tables are loaded, else "".
+const char* testo_tbhits();
 // Nodes searched so far by all search threads.
 uint64_t nodi_ricerca();
 // The root of a search run below cerca, by the tools and the tests: the

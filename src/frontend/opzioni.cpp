@@ -9,6 +9,7 @@
 #include "frontend/utilita.h"
 #include "search/Zobrist.h"
 #include "smp/SMP.h"
+#include "tablebase/syzygy.h"
 
 static_assert(THREADS_MASSIMO <= SMP_CPUS, "more threads offered than the parallel search has");
 
@@ -48,6 +49,22 @@ void multi_pv(const char* v) { MULTI_PV = (int)entro(intero(v), 1, 256); }
 void ponder(const char* v) { vero_falso(v, &PONDER_MOSSA); }
 void pulisci(const char*) { tavole_pulire(); }
 void margine(const char* v) { MARGINE_MS = entro(intero(v), 0, 5000); }
+// Endgame tables: the path loads them and says what it found.
+void syzygy_percorso(const char* v) {
+    const tipo_syzygy_carico c = syzygy_carica(v);
+    for (const std::string& a : c.avvisi) TRASMISSIONE("info string %s\n", a.c_str());
+    TRASMISSIONE("info string Found %d tables (up to %d pieces)\n", c.tavole, c.pezzi);
+}
+void syzygy_profondita(const char* v) { syzygy_abisso_minimo = 2 * (int)entro(intero(v), 1, 100); }
+void syzygy_pezzi(const char* v) {
+    syzygy_limite = (int)entro(intero(v), 0, 7);
+    syzygy_aggiorna_limite();
+}
+void syzygy_50(const char* v) {
+    uint8_t s = syzygy_regola50;
+    vero_falso(v, &s);
+    syzygy_regola50 = s;
+}
 
 }  // namespace
 
@@ -62,6 +79,10 @@ const tipo_opzione OPZIONI[] = {
     {"Clear Hash", Tipo_opzione::button, 0, 0, 0, pulisci},
     {"Move Overhead", Tipo_opzione::spin, 0, 0, 5000, margine},
     {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960},
+    {"SyzygyPath", Tipo_opzione::string, 0, 0, 0, syzygy_percorso, "<empty>"},
+    {"SyzygyProbeDepth", Tipo_opzione::spin, 1, 1, 100, syzygy_profondita},
+    {"SyzygyProbeLimit", Tipo_opzione::spin, 7, 0, 7, syzygy_pezzi},
+    {"Syzygy50MoveRule", Tipo_opzione::check, 1, 0, 0, syzygy_50},
 };
 const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
 
@@ -76,6 +97,7 @@ void opzioni_uci() {
             TRASMISSIONE("option name %s type check default %s\n", o.nome, o.predefinito ? "true" : "false");
             break;
         case Tipo_opzione::button: TRASMISSIONE("option name %s type button\n", o.nome); break;
+        case Tipo_opzione::string: TRASMISSIONE("option name %s type string default %s\n", o.nome, o.testo); break;
         }
     }
 }

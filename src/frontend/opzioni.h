@@ -6,7 +6,7 @@
 // Most search threads the option Threads offers.
 constexpr int THREADS_MASSIMO = 4;
 
-enum class Tipo_opzione : uint8_t { spin, check, button };
+enum class Tipo_opzione : uint8_t { spin, check, button, string };
 
 struct tipo_opzione {
     const char* nome;
@@ -15,6 +15,7 @@ struct tipo_opzione {
     // Called with the value text (null for a button); a spin or check
     // option without "value" in its line is not called.
     void (*imposta)(const char* valore);
+    const char* testo = nullptr;  // string: the default text
 };
 
 extern const tipo_opzione OPZIONI[];

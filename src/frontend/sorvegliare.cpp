@@ -167,8 +167,8 @@ void notizia(int64_t x) {
     // Processor time of the whole process since the search began, per mille of x.
     int64_t cpu_us = (int64_t)((double)(clock() - (clock_t)MOMENTO) * 1000000.0 / CLOCKS_PER_SEC);
     int carico = x > 0 ? (int)((double)cpu_us / (double)x * 1000.0) : 0;
-    TRASMISSIONE("info time %lld nodes %lld nps %lld cpuload %d\n", (long long)ms, (long long)nodi,
-                 (long long)nps, carico);
+    TRASMISSIONE("info time %lld nodes %lld nps %lld%s cpuload %d\n", (long long)ms, (long long)nodi,
+                 (long long)nps, testo_tbhits(), carico);
 }
 
 [[noreturn]] static void ferma() {

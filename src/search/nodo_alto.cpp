@@ -12,6 +12,7 @@
 #include "search/cerca_comune.h"
 #include "search/escludo.h"
 #include "search/nodo_superiore.h"
+#include "tablebase/syzygy.h"
 
 tipo_lista_mossa RADICE_LISTA_MOSSA[256];
 uint32_t radice_mossa = 0;
@@ -20,11 +21,39 @@ int32_t radice_abisso = 0;
 int32_t radice_precedente = -30000;
 uint8_t FACILE = 0, MOSSA_BATTAGLIA = 0, MOSSA_BRUTTA = 0;
 int PV_LINEE = 1;
+int radice_tb_wdl = wdl_nessuno;
 
 // Piece values in pawns by piece code & 7, for the first order of the captures.
 static constexpr int pezzo_valu[8] = {0, 1, 3, 0, 3, 3, 5, 9};
 
 namespace {
+
+// Some position since the last capture or pawn move occurred twice before
+// the root (the tables then rank the moves strictly by distance, so that
+// the game does not go round in circles).
+bool ripetuta(const tipo_posizione* P) {
+    const uint64_t h = P->mucchio_altezzo;
+    const uint64_t n = P->DIN->mossa50 < h ? P->DIN->mossa50 : h;
+    for (uint64_t i = 0; i <= n; i++)
+        for (uint64_t j = i + 4; j <= n; j += 2)
+            if (P->MUCCHIO[h - i] && P->MUCCHIO[h - i] == P->MUCCHIO[h - j]) return true;
+    return false;
+}
+
+// The tables rank the legal root moves: only those that keep the best
+// result stay. radice_tb_wdl gets the root's result.
+int filtra_tb(tipo_posizione* P, int n) {
+    uint32_t mosse[256];
+    for (int i = 0; i < n; i++) mosse[i] = RADICE_LISTA_MOSSA[i].mossa;
+    int wdl = wdl_nessuno;
+    const int k = syzygy_filtra_radice(P, mosse, n, ripetuta(P), &wdl);
+    if (k == 0) return n;
+    syzygy_colpo(P);
+    radice_tb_wdl = wdl;
+    for (int i = 0; i < k; i++) RADICE_LISTA_MOSSA[i].mossa = mosse[i];
+    RADICE_LISTA_MOSSA[k].mossa = 0;
+    return k;
+}
 
 template <Colore C>
 bool in_scacco(tipo_posizione* P) {
@@ -45,6 +74,7 @@ void ordina(tipo_lista_mossa* L, int n) {
 template <Colore C>
 void cerca_alto(tipo_posizione* P) {
     using T = Lato<C>;
+    radice_tb_wdl = wdl_nessuno;
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
     const bool scacco = in_scacco<C>(P);
     if (scacco)
@@ -75,9 +105,11 @@ void cerca_alto(tipo_posizione* P) {
         }
     }
 
+    // With the root in the tables, they choose the moves, not a stored result.
+    const bool tavole = syzygy_massimo && !P->DIN->arrocco && POPCNT(P->occupato_nero_bianco) <= syzygy_massimo;
     // Quick decision: the stored exact move stands when no other move comes
     // within 50 of it.
-    if (precisa_abisso >= abisso_precedente - 6 && precisa_mossa == zob_mossa && precisa_mossa && radice_rapido &&
+    if (!tavole && precisa_abisso >= abisso_precedente - 6 && precisa_mossa == zob_mossa && precisa_mossa && radice_rapido &&
         abisso_precedente > 17 && garantire_colore<C>(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI &&
         !LIMITI.n_mosse && MULTI_PV == 1) {
         radice_rapido = 0;
@@ -116,6 +148,7 @@ void cerca_alto(tipo_posizione* P) {
             RADICE_LISTA_MOSSA[n].mossa = 0;
         }
     }
+    if (tavole) n = filtra_tb(P, n);
     PV_LINEE = MULTI_PV < n ? MULTI_PV : n;
 
     // First order: captures by victim then mover, the table move first of all.

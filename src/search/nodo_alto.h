@@ -19,6 +19,9 @@ extern uint8_t FACILE, MOSSA_BATTAGLIA, MOSSA_BRUTTA;
 // Lines of the running search given exact scores: MultiPV, at most the
 // number of root moves.
 extern int PV_LINEE;
+// The root's result in the endgame tables when they ranked its moves
+// (a conto_wdl), wdl_nessuno otherwise; set by every root search.
+extern int radice_tb_wdl;
 
 void cerca_alto_bianco(tipo_posizione* POSIZIONE);
 void cerca_alto_nero(tipo_posizione* POSIZIONE);

@@ -22,6 +22,7 @@
 #include "search/nodo_tagliato.h"
 #include "search/nodo_totale.h"
 #include "smp/SMP.h"
+#include "tablebase/syzygy.h"
 
 namespace nodo_interno {
 
@@ -149,6 +150,25 @@ inline bool ingresso_nodo(tipo_posizione* P, int VALU, int abisso, uint32_t MOSS
     return sonda<C, R>(P, Z, VALU, abisso, mossa_tras, valu);
 }
 
+// ------------------------------------------------------------ endgame tables
+// Right after a capture or pawn move (the only time the WDL tables answer),
+// with no castling right, depth enough left and few enough men, the tables'
+// result ends the node; it is stored as exact, deeper than the node, since
+// no search changes it. The caller tests SYZYGY_PEZZI first, so that with
+// no tables this costs the search one predictable branch.
+inline bool sonda_tavole(tipo_posizione* P, int abisso, int& valu) {
+    const tipo_dinamico* D = P->DIN;
+    if (D->mossa50 != 0 || D->arrocco || abisso < syzygy_abisso_minimo ||
+        POPCNT(P->occupato_nero_bianco) > SYZYGY_PEZZI)
+        return false;
+    const int wdl = syzygy_wdl(P);
+    if (wdl == wdl_nessuno) return false;
+    syzygy_colpo(P);
+    valu = syzygy_valu(wdl, P->height);
+    Zobrist_preciso(P, 0, minimo(abisso + 12, 255), valu, ZOBRIST_PRECISO);
+    return true;
+}
+
 // ------------------------------------------------------------ split hook
 // Hands the rest of a node's moves to idle threads (parallel search).
 inline bool split_possibile() { return SMP_FREE != 0; }
@@ -228,6 +248,8 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
     uint32_t mossa_tras;
     int v;
     if (ingresso_nodo<C, G, R>(P, VALU, abisso, MOSSA, Z, mossa_tras, v)) return v;
+    if constexpr (G != ESCLUSO)
+        if (SYZYGY_PEZZI && sonda_tavole(P, abisso, v)) return v;
 
     // Null move: the reduction grows with the margin, 8 to 11 half plies.
     if (D->valu >= VALU && (D->pietras & pietras_pezzi<C>)) {
@@ -386,6 +408,8 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
     uint32_t mossa_tras;
     int v;
     if (ingresso_nodo<C, G, R>(P, VALU, abisso, MOSSA, Z, mossa_tras, v)) return v;
+    if constexpr (G != ESCLUSO)
+        if (SYZYGY_PEZZI && sonda_tavole(P, abisso, v)) return v;
     // A table move the validity check rejects is dropped, and so is castling.
     if (mossa_tras && (arrocco_vero<C>(mossa_tras) || !garantire_colore<C>(P, mossa_tras))) mossa_tras = 0;
 
@@ -508,9 +532,11 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
         }
     }
 
+    int v;
+    if (SYZYGY_PEZZI && sonda_tavole(P, abisso, v)) return v;
+
     // Internal deepening with a wider window, for a missing table move or one
     // from a much shallower search.
-    int v;
     const int w = BASSO - abisso;
     if (mossa_tras == 0 && abisso > 5) {
         bool avanti = true;

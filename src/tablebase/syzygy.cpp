@@ -330,12 +330,22 @@ int syzygy_filtra_radice(const tipo_posizione* P, uint32_t* mosse, int n, bool r
                            f.arrocco, f.ep, f.bianco, syzygy_regola50, T))
         return 0;
     if (T->size == 0) return 0;
+    // Fathom's root moves carry no en passant mark: squares and promotion.
+    auto stessa = [](uint32_t m, TbMove t) {
+        const uint32_t nostra = (m & 0xfff) | (MOSSA_PROMOZIONE(m) ? MOSSA_SPECIALE(m) : 0);
+        return nostra == da_fathom(TB_MOVE_FROM(t), TB_MOVE_TO(t), TB_MOVE_PROMOTES(t), false);
+    };
+    // The best rank among the moves given (a search may be limited to some).
     int migliore = INT_MIN, punti = 0;
-    for (unsigned i = 0; i < T->size; i++)
-        if (T->moves[i].tbRank > migliore) {
+    for (unsigned i = 0; i < T->size; i++) {
+        bool data = false;
+        for (int j = 0; j < n && !data; j++) data = stessa(mosse[j], T->moves[i].move);
+        if (data && T->moves[i].tbRank > migliore) {
             migliore = T->moves[i].tbRank;
             punti = T->moves[i].tbScore;
         }
+    }
+    if (migliore == INT_MIN) return 0;
     // Fathom's score of a certain win or loss; what lies between is a draw
     // or a result the fifty-move rule turns into one.
     constexpr int CERTO = TB_VALUE_MATE - TB_MAX_MATE_PLY - 1;
@@ -343,15 +353,9 @@ int syzygy_filtra_radice(const tipo_posizione* P, uint32_t* mosse, int n, bool r
                                                                  : punti < 0 ? wdl_perdita_salvata : wdl_patta;
     int k = 0;
     for (int j = 0; j < n; j++) {
-        const uint32_t m = mosse[j] & 0x7fff;
-        // Fathom's root moves carry no en passant mark: squares and promotion.
-        const uint32_t nostra = (m & 0xfff) | (MOSSA_PROMOZIONE(m) ? MOSSA_SPECIALE(m) : 0);
         bool tenuta = false;
-        for (unsigned i = 0; i < T->size && !tenuta; i++) {
-            const TbMove t = T->moves[i].move;
-            tenuta = T->moves[i].tbRank == migliore &&
-                     nostra == da_fathom(TB_MOVE_FROM(t), TB_MOVE_TO(t), TB_MOVE_PROMOTES(t), false);
-        }
+        for (unsigned i = 0; i < T->size && !tenuta; i++)
+            tenuta = T->moves[i].tbRank == migliore && stessa(mosse[j], T->moves[i].move);
         if (tenuta) mosse[k++] = mosse[j];
     }
     return k;

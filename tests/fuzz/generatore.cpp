@@ -394,9 +394,16 @@ std::string riga_setoption(Caso& c) {
                                        "TitanicCPUs", "Pawns Zobrist", "\xc3\xa9t\xc3\xa9"};
     static const char* const veri[] = {"Hash",    "PawnsZobrist", "TitanicMode", "TitanicCPUsSizings", "Threads",
                                        "MultiPV", "Ponder",       "Clear Hash",  "Move Overhead"};
-    const std::string nome = c.prob(75) ? c.scegli(veri) : c.scegli(nomi);
+    // The endgame-table options, with the repository's tables, a missing
+    // folder, several folders or none.
+    static const char* const tavole[] = {"SyzygyPath", "SyzygyProbeLimit", "SyzygyProbeDepth", "Syzygy50MoveRule"};
+    static const char* const percorsi[] = {ZOLVANE_DATA "/syzygy", "/nessuna/cartella", "<empty>", "",
+                                           ZOLVANE_DATA "/syzygy:/nessuna:" ZOLVANE_DATA, ZOLVANE_DATA "/syzygy/KQvK.rtbw"};
+    const std::string nome = c.prob(10) ? c.scegli(tavole) : c.prob(75) ? c.scegli(veri) : c.scegli(nomi);
     std::string valore;
-    if ((nome == "TitanicMode" || nome == "Ponder") && c.prob(70)) valore = c.prob(60) ? "true" : "false";
+    if (nome == "SyzygyPath" && c.prob(80)) valore = c.scegli(percorsi);
+    else if ((nome == "TitanicMode" || nome == "Ponder" || nome == "Syzygy50MoveRule") && c.prob(70))
+        valore = c.prob(60) ? "true" : "false";
     else if (c.prob(60)) valore = std::to_string(c.prob(70) ? c.tra(1, 64) : c.tra(1, 4));
     else valore = numero_strano(c);
     switch (c.sotto(12)) {

@@ -64,8 +64,12 @@ void nodo(tipo_posizione* P, int h);
 
 // A worker's side of a split point: take moves until none are left.
 void lavoratore(tipo_posizione* W) {
-    if (main_ozioso && W->cpu == 0) return;
     SPLITPUNKT* sp = W->splitpunkt;
+    if (main_ozioso && W->cpu == 0) {
+        // As if it had found the picker dry.
+        dulo_offerta_chiusa(sp);
+        return;
+    }
     const int h = W->height;  // the split node's remaining depth
     if (sp->abisso == 100) entranti[entrate++] = W;
     for (;;) {
@@ -81,6 +85,7 @@ void lavoratore(tipo_posizione* W) {
             break;
         }
         if (f->rimaste == 0) {
+            dulo_offerta_chiusa(sp);
             pthread_mutex_unlock(&sp->splock);
             break;
         }
@@ -307,6 +312,43 @@ TEST_F(Smp, FailHighsAtEverySplitPointOverManySearches) {
     for (int giro = 0; giro < 300; giro++) ASSERT_TRUE(ricerca(4, 5));
     EXPECT_GT(spaccature, 300);
     EXPECT_EQ(letture_morte, 0);
+}
+
+// Beyond four threads idle threads also join running split points and
+// waiting ones help only below their own: still every move exactly once, no
+// picker read after its frame is gone, every worker parked at the top after
+// each search, stopped searches included, and a fail-high at every split
+// point; up to the most threads there are.
+TEST_F(Smp, ManyThreadsSearchEveryMoveOnceAndStopCleanly) {
+    std::mt19937 caso(11);
+    const int unioni = smp_unioni;
+    for (int n : {5, 8, 16, SMP_CPUS}) {
+        for (int giro = 0; giro < 20; giro++) {
+            foglie = 0;
+            foglie_stop = -1;
+            ASSERT_TRUE(ricerca(n, 4)) << n << " threads";
+            EXPECT_EQ(foglie, potenza(MOSSE, 4)) << n << " threads";
+            EXPECT_EQ(dulo_nodi(), (uint64_t)potenza(MOSSE, 4)) << n << " threads";
+            foglie_stop = 1 + (int)(caso() % 300);
+            ricerca(n, 4);
+            EXPECT_EQ(letture_morte, 0) << n << " threads";
+            EXPECT_EQ(init_threads, 1);
+            for (int c = 1; c < n; c++) EXPECT_EQ(smp_annidamento_parcheggio[c], 1) << "thread " << c;
+            for (auto& riga : ROOT_POSIZIONE)
+                for (tipo_posizione& P : riga) ASSERT_EQ(P.used, 0);
+        }
+        foglie_stop = -1;
+        mossa_fallita = 2;
+        fallisci_ovunque = true;
+        MOSSE = 5;
+        for (int giro = 0; giro < 20; giro++) ASSERT_TRUE(ricerca(n, 5)) << n << " threads";
+        EXPECT_EQ(letture_morte, 0);
+        mossa_fallita = -1;
+        fallisci_ovunque = false;
+        MOSSE = 6;
+    }
+    EXPECT_GT(spaccature, 0);
+    EXPECT_GT(smp_unioni - unioni, 0);
 }
 
 // The main thread idle at its split point while its workers search long

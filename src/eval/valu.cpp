@@ -14,10 +14,13 @@
 #include "eval/valu_parti.h"
 #include "movegen/mossa_scacco.h"
 
-std::atomic<uint64_t> valu_zobrist[VALU_ZOBRIST_SIZE];
+std::atomic<uint64_t> valu_zobrist_fili[SMP_CPUS][VALU_ZOBRIST_SIZE];
+int valu_zobrist_righe = 1;
 
 void valu_zobrist_libero() {
-    for (auto& e : valu_zobrist) e.store(0, std::memory_order_relaxed);
+    for (int c = 0; c < valu_zobrist_righe; c++)
+        for (auto& e : valu_zobrist_fili[c]) e.store(0, std::memory_order_relaxed);
+    valu_zobrist_righe = 1;
 }
 
 namespace {
@@ -27,8 +30,8 @@ constexpr uint64_t COLONNA_A = 0x0101010101010101ULL;
 constexpr uint64_t COLONNA_H = COLONNA_A << 7;
 constexpr uint64_t CHIAVE_VALU = 0xffffffffffff0000ULL;  // key bits an entry keeps
 
-inline void conserva(uint64_t z, int32_t valu) {
-    valu_zobrist[z & (VALU_ZOBRIST_SIZE - 1)].store((z & CHIAVE_VALU) | (uint16_t)valu, std::memory_order_relaxed);
+inline void conserva(const tipo_posizione* P, uint64_t z, int32_t valu) {
+    valu_zobrist_voce(P, z).store((z & CHIAVE_VALU) | (uint16_t)valu, std::memory_order_relaxed);
 }
 
 inline bool vicino_angolo(int re, int angolo) { return (BIT(angolo) | attaco_re[angolo]) & BIT(re); }
@@ -136,7 +139,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     const int32_t materiale_valu = materiale_consulta(P, &segno);
     const uint64_t z = D->Zobrist;
 
-    const uint64_t voce = valu_zobrist[z & (VALU_ZOBRIST_SIZE - 1)].load(std::memory_order_relaxed);
+    const uint64_t voce = valu_zobrist_voce(P, z).load(std::memory_order_relaxed);
     if (!((voce ^ z) & CHIAVE_VALU)) {
         const int32_t v = (int16_t)(voce & 0xffff);
         D->pigro = 0;
@@ -157,7 +160,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
         D->valu = P->bianco_en_mossa ? t : -t;
         D->valu_posizionale = 0;
         D->pigro = 1;
-        conserva(z, D->valu);
+        conserva(P, z, D->valu);
         return;
     }
 
@@ -202,7 +205,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     D->valu = P->bianco_en_mossa ? t : -t;
     D->valu_posizionale = t - materiale_valu;
     D->pigro = 0;
-    conserva(z, D->valu);
+    conserva(P, z, D->valu);
     guadagno(P, mossa);
 }
 

@@ -9,12 +9,25 @@
 #include "motore.h"
 
 // Evaluation cache: one word per entry, the top 48 bits of the position key
-// with the 16-bit score (side to move's view) below them. Shared by all
-// search threads without a lock; each entry is a single relaxed word.
+// with the 16-bit score (side to move's view) below them. One cache per
+// search thread (256 KB each), chosen by the record's cpu: shared, every
+// thread's stores kept moving the cache lines between cores, which cost
+// the parallel search more than the hits it gained from the other threads.
+// Entries are single relaxed words (the tools and tests read them).
 constexpr int VALU_ZOBRIST_SIZE = 32768;
-extern std::atomic<uint64_t> valu_zobrist[VALU_ZOBRIST_SIZE];
+extern std::atomic<uint64_t> valu_zobrist_fili[SMP_CPUS][VALU_ZOBRIST_SIZE];
+// Thread 0's cache, the only one of the serial search.
+inline std::atomic<uint64_t> (&valu_zobrist)[VALU_ZOBRIST_SIZE] = valu_zobrist_fili[0];
+// The cache entry of key z for the thread of record P.
+inline std::atomic<uint64_t>& valu_zobrist_voce(const tipo_posizione* P, uint64_t z) {
+    return valu_zobrist_fili[P->cpu][z & (VALU_ZOBRIST_SIZE - 1)];
+}
+// Caches that may hold entries: threads 0 to valu_zobrist_righe - 1 have
+// evaluated since the last clearing (raised by the parallel search as it
+// starts).
+extern int valu_zobrist_righe;
 
-// Empties the cache (every new game).
+// Empties the caches in use (every new game); the others are empty.
 void valu_zobrist_libero();
 
 // Scores the current position for the side to move into DIN->valu, with its

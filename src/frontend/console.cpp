@@ -33,7 +33,7 @@ void console_eval(tipo_posizione* POSIZIONE) {
     // position is emptied for it and given back afterwards, so that the next
     // search finds the cache as it was.
     tipo_posizione* P = POSIZIONE;
-    std::atomic<uint64_t>& voce = valu_zobrist[P->DIN->Zobrist & (VALU_ZOBRIST_SIZE - 1)];
+    std::atomic<uint64_t>& voce = valu_zobrist_voce(P, P->DIN->Zobrist);
     const uint64_t prima = voce.load(std::memory_order_relaxed);
     voce.store(0, std::memory_order_relaxed);
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);

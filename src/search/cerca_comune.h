@@ -155,7 +155,7 @@ inline conto_figlio passo_figlio(tipo_posizione* POSIZIONE, uint32_t mossa, int 
     // make and the evaluation hide their latency.
     const tipo_chiavi_figlio k = chiavi_figlio<C>(POSIZIONE, m);
     __builtin_prefetch(zobrist_secchio(k.Zobrist));
-    __builtin_prefetch(&valu_zobrist[k.Zobrist & (VALU_ZOBRIST_SIZE - 1)]);
+    __builtin_prefetch(&valu_zobrist_voce(POSIZIONE, k.Zobrist));
     __builtin_prefetch(&pedone_zobrist[k.ZobristPedone & (elenco_pedone_numero - 1)]);
     fare_colore<C>(POSIZIONE, m);
     if (POSIZIONE->DIN->Zobrist != k.Zobrist) __builtin_prefetch(zobrist_secchio(POSIZIONE->DIN->Zobrist));

@@ -299,7 +299,7 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
     for (;;) {
         if constexpr (G != ESCLUSO) {
             // The shared idle count is read last: it changes all the time.
-            if (TITANIC_MODE && abisso >= (G == TAGLIATO ? 16 : 14) && !split_provato &&
+            if (TITANIC_MODE && abisso >= (G == TAGLIATO ? smp_split_abisso + 2 : smp_split_abisso) && !split_provato &&
                 PROSSIMO.fase >= cattura_gen && PROSSIMO.fase <= mossa_ordinaria && cnt > 0 && split_possibile()) {
                 split_provato = true;
                 int valu;
@@ -601,7 +601,7 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
     uint32_t mossa_buona = 0;
     bool split_provato = false;
     for (;;) {
-        if (TITANIC_MODE && !sca && abisso >= 14 && !split_provato && valu_migliore != VALU_NESSUNO &&
+        if (TITANIC_MODE && !sca && abisso >= smp_split_abisso && !split_provato && valu_migliore != VALU_NESSUNO &&
             split_possibile()) {
             split_provato = true;
             int valu;

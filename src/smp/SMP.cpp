@@ -9,6 +9,7 @@
 
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
+#include "eval/valu.h"
 #include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
 #include "smp/SMP_search.h"
@@ -30,9 +31,11 @@ std::atomic<uint8_t> INIT[SMP_CPUS];
 pthread_t PTHREAD[SMP_CPUS];
 int ARGS[SMP_CPUS];
 tipo_posizione NULL_PARENT;
+int smp_split_abisso = 14;
 
 void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
 std::atomic<int> smp_thread_creati{0};
+std::atomic<int> smp_unioni{0};
 std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];
 std::atomic<int> smp_annidamento_parcheggio[SMP_CPUS];
 
@@ -50,7 +53,33 @@ static std::atomic<bool> smp_attivo{false};
 // microseconds on the path of the search. With fewer cores than threads they
 // sleep at once and leave the cores to the threads at work.
 static std::atomic<bool> smp_gira{false};
+// Per thread: the record whose split point it waits for, none in its
+// outermost loop (changed under SMP_DULO). With more than four threads a
+// waiting thread helps only below its own split point: recruited elsewhere
+// it could be held on a long subtree after its own split point ran dry,
+// with that split point's other workers idle until it comes back.
+static tipo_posizione* smp_attesa[SMP_CPUS];
+static bool smp_aiuto_proprio = false;
+static bool smp_unione = false;
+// Split points that may still hand out moves: idle threads look for one to
+// join only when there is some, so that they leave the split lock alone.
+alignas(64) static std::atomic<int> smp_offerte{0};
+
+void dulo_offerta_chiusa(SPLITPUNKT* sp) {
+    if (sp->offerta.exchange(false)) smp_offerte--;
+}
+
+// P is searched for the split point of M, or below it.
+static bool sotto(const tipo_posizione* P, const tipo_posizione* M) {
+    for (; P; P = P->parent)
+        if (P->parent == M) return true;
+    return false;
+}
 static constexpr int64_t GIRO_NS = 1000000;
+// Least split depth (half plies) of PV and all nodes with more than four
+// threads: two plies below the documented 14, so that the extra threads find
+// split points.
+static constexpr int SPLIT_ABISSO_MOLTI = 12;
 // How often the main thread, idle at its split point, reads the clock.
 static constexpr int64_t ATTESA_OROLOGIO_NS = 1000000;
 
@@ -169,7 +198,9 @@ void dulo_init_smp() {
         sp.aktiv = 0;
         sp.tot = 0;
         sp.childs = 0;
+        sp.offerta = false;
     }
+    smp_offerte = 0;
     for (int c = 0; c < n; c++) {
         WORKING[c] = nullptr;
         PTHREAD_EXIT[c] = 0;
@@ -177,6 +208,14 @@ void dulo_init_smp() {
     NULL_PARENT.child_count = 123;
     smp_numero = n;
     if (n > guadagno_righe) guadagno_righe = n;
+    if (n > valu_zobrist_righe) valu_zobrist_righe = n;
+    // Up to four threads the documented rules; with more, shallower split
+    // points, threads joining running ones, and waiting threads that help
+    // only below their own.
+    const bool molti = n > 4;
+    smp_split_abisso = molti ? SPLIT_ABISSO_MOLTI : 14;
+    smp_aiuto_proprio = smp_unione = molti;
+    for (tipo_posizione*& a : smp_attesa) a = nullptr;
     cpu_set_t nuclei;
     smp_gira = sched_getaffinity(0, sizeof nuclei, &nuclei) == 0 && CPU_COUNT(&nuclei) >= n;
     for (int j = 1; j < n; j++) {
@@ -226,6 +265,7 @@ void dulo_arresto() {
         if (sp.aktiv) {
             blocca(&sp.splock);
             sp.tot = 1;
+            dulo_offerta_chiusa(&sp);
             sblocca(&sp.splock);
         }
     sblocca(&SMP_DULO);
@@ -265,7 +305,9 @@ void dulo_end_smp() {
     for (SPLITPUNKT& sp : ROOT_SP) {
         sp.aktiv = 0;
         sp.childs = 0;
+        sp.offerta = false;
     }
+    smp_offerte = 0;
     SMP_FREE = 0;
     smp_annidamento = 0;  // the stop jump may have left the main thread's loops
     smp_attivo = false;
@@ -287,24 +329,29 @@ void thread_halt(tipo_posizione* P) {
     sblocca(&P->padlock);
 }
 
+static bool unisci(int cpu, tipo_posizione* PARENT);
+
 void thread_stall(tipo_posizione* PARENT, int cpu) {
     const bool esterno = PARENT == &NULL_PARENT;
     smp_annidamento++;
     for (;;) {
-        blocca(&SMP_DULO);
+        // An atomic count, read without a lock by the nodes' split test.
         SMP_FREE++;
-        sblocca(&SMP_DULO);
 
         // Only the outermost loop parks: a nested one belongs to a split
         // that is being stopped and returns once its workers have detached.
         auto attende = [&] {
             return !WORKING[cpu] && PARENT->child_count != 0 && !(esterno && PTHREAD_EXIT[cpu]);
         };
+        if (attende()) unisci(cpu, PARENT);
         if (smp_gira && attende()) {
             const int64_t fine = adesso_ns() + GIRO_NS;
             for (unsigned i = 1; attende(); i++) {
                 pausa();
-                if ((i & 255) == 0 && adesso_ns() > fine) break;
+                if ((i & 255) == 0) {
+                    if (adesso_ns() > fine) break;
+                    unisci(cpu, PARENT);
+                }
             }
         }
         while (attende()) {
@@ -331,6 +378,11 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
         tipo_posizione* W = WORKING[cpu];
         if (!W) {
             if (!esterno) {
+                // A thread may have joined since the count was read.
+                if (PARENT->child_count != 0) {
+                    sblocca(&SMP_DULO);
+                    continue;
+                }
                 // All workers of PARENT have detached.
                 WORKING[cpu] = PARENT;
                 sblocca(&SMP_DULO);
@@ -374,6 +426,65 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
     }
 }
 
+// Thread k's first free record, none if all are in use.
+static tipo_posizione* record_libero(int k) {
+    for (tipo_posizione& s : ROOT_POSIZIONE[k])
+        if (!s.used) return &s;
+    return nullptr;
+}
+
+// Record C of thread k becomes a worker copy of G for its split point sp.
+// Under SMP_DULO.
+static void attacca(tipo_posizione* G, SPLITPUNKT* sp, int k, tipo_posizione* C) {
+    // A fresh lock for the record's new place in the tree: the order
+    // parent before child then holds for every lock it has been taken
+    // with, not only for each place in turn, so a lock-order checker sees
+    // no cycle through a record that was once the parent of its parent.
+    // Nobody holds it: every padlock is taken under SMP_DULO.
+    pthread_mutex_destroy(&C->padlock);
+    pthread_mutex_init(&C->padlock, nullptr);
+    C->used = 1;
+    C->halt = 0;
+    for (tipo_posizione*& c : C->children) c = nullptr;
+    C->child_count = 0;
+    copia_posizione(C, G, G->DIN);
+    C->cpu = k;
+    C->parent = G;
+    C->splitpunkt = sp;
+    blocca(&G->padlock);
+    G->children[k] = C;
+    G->child_count++;
+    sblocca(&G->padlock);
+}
+
+// More than four threads: idle thread cpu, waiting in its loop for PARENT,
+// joins a running split point that still has moves to hand out, the deepest
+// one it may help (any, or one below PARENT's split point when it waits for
+// its own). Moves of a split point often outlast its first recruits' work,
+// and new split points appear only where a node reaches its first moves.
+// Takes SMP_DULO; true when WORKING[cpu] was set.
+static bool unisci(int cpu, tipo_posizione* PARENT) {
+    if (!smp_unione || WORKING[cpu] || smp_offerte == 0) return false;
+    blocca(&SMP_DULO);
+    SPLITPUNKT* meglio = nullptr;
+    tipo_posizione* C = WORKING[cpu] ? nullptr : record_libero(cpu);
+    for (int i = 0; C && i < SMP_SPLITPUNKTS; i++) {
+        SPLITPUNKT* sp = &ROOT_SP[i];
+        tipo_posizione* G = sp->aktiv ? sp->nodo : nullptr;
+        if (!G || G->halt || G->child_count == 0 || G->child_count >= SMP_RECLUTE || G->children[cpu]) continue;
+        if (meglio && sp->abisso <= meglio->abisso) continue;
+        if (PARENT != &NULL_PARENT && G != PARENT && !sotto(G, PARENT)) continue;
+        if (sp->offerta) meglio = sp;
+    }
+    if (meglio) {
+        attacca(meglio->nodo, meglio, cpu, C);
+        WORKING[cpu] = meglio->nodo->children[cpu];
+        smp_unioni++;
+    }
+    sblocca(&SMP_DULO);
+    return meglio != nullptr;
+}
+
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
                 int NODE_TYPE, int* r) {
     if (!smp_attivo) return false;
@@ -409,6 +520,9 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     sp->aktiv = 1;
     sp->mossa = sp->mossa_buona = sp->childs = 0;
     sp->MOVE_PICK = PROSSIMO;
+    sp->nodo = POSIZIONE;
+    sp->offerta = true;
+    smp_offerte++;
     sblocca(&sp->splock);
 
     for (tipo_posizione*& c : POSIZIONE->children) c = nullptr;
@@ -418,35 +532,14 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     for (int i = 0; i < n && POSIZIONE->child_count < SMP_RECLUTE; i++) {
         const int k = (cpu + i) % n;
         if (WORKING[k]) continue;
-        tipo_posizione* C = nullptr;
-        for (tipo_posizione& s : ROOT_POSIZIONE[k])
-            if (!s.used) {
-                C = &s;
-                break;
-            }
-        if (!C) continue;
-        // A fresh lock for the record's new place in the tree: the order
-        // parent before child then holds for every lock it has been taken
-        // with, not only for each place in turn, so a lock-order checker sees
-        // no cycle through a record that was once the parent of its parent.
-        // Nobody holds it: every padlock is taken under SMP_DULO.
-        pthread_mutex_destroy(&C->padlock);
-        pthread_mutex_init(&C->padlock, nullptr);
-        C->used = 1;
-        C->halt = 0;
-        for (tipo_posizione*& c : C->children) c = nullptr;
-        C->child_count = 0;
-        copia_posizione(C, POSIZIONE, POSIZIONE->DIN);
-        C->cpu = k;
-        C->parent = POSIZIONE;
-        C->splitpunkt = sp;
-        POSIZIONE->children[k] = C;
-        POSIZIONE->child_count++;
+        if (smp_aiuto_proprio && smp_attesa[k] && k != cpu && !sotto(POSIZIONE, smp_attesa[k])) continue;
+        if (tipo_posizione* C = record_libero(k)) attacca(POSIZIONE, sp, k, C);
     }
     if (POSIZIONE->child_count == 0) {
         WORKING[cpu] = POSIZIONE;
         blocca(&sp->splock);
         sp->aktiv = 0;
+        dulo_offerta_chiusa(sp);
         sblocca(&sp->splock);
         sblocca(&SMP_DULO);
         return false;
@@ -456,11 +549,14 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
             WORKING[k] = C;
             segnala(k);
         }
+    tipo_posizione* const attesa = smp_attesa[cpu];
+    smp_attesa[cpu] = POSIZIONE;
     sblocca(&SMP_DULO);
 
     thread_stall(POSIZIONE, cpu);
 
     blocca(&SMP_DULO);
+    smp_attesa[cpu] = attesa;
     blocca(&sp->splock);
     *r = sp->value;
     // The split node's result move goes where its callers look for a node's
@@ -469,6 +565,7 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     (POSIZIONE->DIN + 1)->mossa =
         (uint16_t)(sp->value >= sp->beta ? sp->mossa : sp->node_type == NODO_PV ? sp->mossa_buona : 0);
     sp->aktiv = 0;
+    dulo_offerta_chiusa(sp);
     sblocca(&sp->splock);
     sblocca(&SMP_DULO);
     return true;
@@ -508,6 +605,7 @@ void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) {
         return;
     }
     sp->tot = 1;
+    dulo_offerta_chiusa(sp);
     sp->mossa = m;
     sp->value = sp->beta;
     sblocca(&sp->splock);

@@ -42,6 +42,8 @@ struct SPLITPUNKT {
     uint32_t mossa_buona;   // best move of a PV split point, 0 if none
     uint32_t childs;        // workers searching right now
     tipo_prossimo* MOVE_PICK;  // the splitting node's picker, shared
+    tipo_posizione* nodo;      // the splitting node's record (unchanged while active)
+    std::atomic<bool> offerta;  // may still hand out moves (counted in smp_offerte)
     std::atomic<uint8_t> tot;  // no more moves are to be taken
     uint8_t aktiv;             // in use (changed only under SMP_DULO)
     pthread_mutex_t splock;    // guards the fields above and the picker
@@ -65,6 +67,10 @@ extern std::atomic<uint8_t> INIT[SMP_CPUS];
 extern pthread_t PTHREAD[SMP_CPUS];
 extern int ARGS[SMP_CPUS];
 extern tipo_posizione NULL_PARENT;
+// Least depth (half plies) of a PV or all node that offers its moves; a cut
+// node needs two more. The documented 14 for up to four threads, lower with
+// more (see dulo_init_smp).
+extern int smp_split_abisso;
 
 // Once at start-up: the thread records and every lock. Later calls do nothing
 // (worker threads may already wait on the condition variables).
@@ -89,6 +95,9 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
                 int NODE_TYPE, int* r);
 void dulo_search(tipo_posizione* POSIZIONE);
 void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, uint32_t m);
+// The split point hands out no more moves (its picker ran dry, a move failed
+// high, or it closes): it is no longer counted among those a thread may join.
+void dulo_offerta_chiusa(SPLITPUNKT* sp);
 void thread_halt(tipo_posizione* POSIZIONE);
 void thread_stall(tipo_posizione* PARENT, int cpu);
 void* dulo_thread(void* A);
@@ -98,6 +107,8 @@ void* dulo_thread(void* A);
 extern void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE);
 // Worker threads created since start-up.
 extern std::atomic<int> smp_thread_creati;
+// Threads that joined a running split point since start-up.
+extern std::atomic<int> smp_unioni;
 // Per thread: frame address of the worker loop at its last parking, and how
 // many worker loops were nested at that moment.
 extern std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];

@@ -40,6 +40,7 @@ uint32_t prendi(tipo_posizione* P, SPLITPUNKT* sp, int& fase, int& indice, int* 
     const uint32_t m = prossimo_colore<C>(P, PR);
     if (!m) {
         PR->fase = FASE_0;
+        dulo_offerta_chiusa(sp);
         pthread_mutex_unlock(&sp->splock);
         return 0;
     }

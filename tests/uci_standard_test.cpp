@@ -369,6 +369,8 @@ TEST(UciStandard, ThreadsAndTheTitanicOptionsStayConsistent) {
         {{"setoption name Threads value 3"}, {1, 3}},
         {{"setoption name Threads value 1"}, {0, 1}},
         {{"setoption name Threads value 99"}, {1, (uint64_t)THREADS_MASSIMO}},
+        {{"setoption name Threads value 64"}, {1, 64}},
+        {{"setoption name Threads value 16"}, {1, 16}},
         {{"setoption name Threads value 0"}, {0, 1}},
         {{"setoption name Threads value 4", "setoption name TitanicMode value false"}, {0, 4}},
         {{"setoption name TitanicMode value true", "setoption name TitanicCPUsSizings value 2"}, {1, 2}},

@@ -46,7 +46,7 @@ TEST(Uci, UciReplyLineByLine) {
     EXPECT_EQ(v[3], "option name PawnsZobrist type spin min 1 max 1024 default 2");
     EXPECT_EQ(v[4], "option name TitanicMode type check default false");
     EXPECT_EQ(v[5], "option name TitanicCPUsSizings type spin min 1 max 4 default 1");
-    EXPECT_EQ(v[6], "option name Threads type spin min 1 max 4 default 1");
+    EXPECT_EQ(v[6], "option name Threads type spin min 1 max 64 default 1");
     EXPECT_EQ(v[7], "option name MultiPV type spin min 1 max 256 default 1");
     EXPECT_EQ(v[8], "option name Ponder type check default false");
     EXPECT_EQ(v[9], "option name Clear Hash type button");

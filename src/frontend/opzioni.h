@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// Most search threads the option Threads offers.
-constexpr int THREADS_MASSIMO = 4;
+#include "motore.h"
+
+// Most search threads the option Threads offers: all the parallel search has.
+constexpr int THREADS_MASSIMO = SMP_CPUS;
 
 enum class Tipo_opzione : uint8_t { spin, check, button, string };
 

@@ -1,5 +1,6 @@
 #include "frontend/opzioni.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,20 +70,43 @@ void syzygy_50(const char* v) {
 }  // namespace
 
 const tipo_opzione OPZIONI[] = {
-    {"Hash", Tipo_opzione::spin, 32, 1, 16384, hash},
-    {"PawnsZobrist", Tipo_opzione::spin, 2, 1, 1024, pedoni},
-    {"TitanicMode", Tipo_opzione::check, 0, 0, 0, titanic_mode},
-    {"TitanicCPUsSizings", Tipo_opzione::spin, 1, 1, 4, titanic_cpus},
-    {"Threads", Tipo_opzione::spin, 1, 1, THREADS_MASSIMO, threads},
-    {"MultiPV", Tipo_opzione::spin, 1, 1, 256, multi_pv},
-    {"Ponder", Tipo_opzione::check, 0, 0, 0, ponder},
-    {"Clear Hash", Tipo_opzione::button, 0, 0, 0, pulisci},
-    {"Move Overhead", Tipo_opzione::spin, 0, 0, 5000, margine},
-    {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960},
-    {"SyzygyPath", Tipo_opzione::string, 0, 0, 0, syzygy_percorso, "<empty>"},
-    {"SyzygyProbeDepth", Tipo_opzione::spin, 1, 1, 100, syzygy_profondita},
-    {"SyzygyProbeLimit", Tipo_opzione::spin, 7, 0, 7, syzygy_pezzi},
-    {"Syzygy50MoveRule", Tipo_opzione::check, 1, 0, 0, syzygy_50},
+    {"Hash", Tipo_opzione::spin, 32, 1, 16384, hash, nullptr,
+     "transposition table size in MB; the engine uses the largest power of two not above the value and replies "
+     "`Optional Hash N` with the size in use"},
+    {"PawnsZobrist", Tipo_opzione::spin, 2, 1, 1024, pedoni, nullptr,
+     "pawn hash size in MB, rounded down to a power of two; replies `Optional PawnsZobrist N`"},
+    {"TitanicMode", Tipo_opzione::check, 0, 0, 0, titanic_mode, nullptr,
+     "parallel search on or off (`true`/`false`, exactly)"},
+    {"TitanicCPUsSizings", Tipo_opzione::spin, 1, 1, 4, titanic_cpus, nullptr,
+     "number of search threads in parallel mode; replies `Optional TitanicCPUsSizings N` with the value clamped "
+     "to 1–4"},
+    {"Threads", Tipo_opzione::spin, 1, 1, THREADS_MASSIMO, threads, nullptr,
+     "the standard name of the thread count: 1 is the plain search, N above 1 the parallel search "
+     "(`TitanicMode` on) on N threads; it sets the two options above and they set it, the last one set wins; no "
+     "reply"},
+    {"MultiPV", Tipo_opzione::spin, 1, 1, 256, multi_pv, nullptr,
+     "the best N root moves get exact scores in every iteration, printed after it as N lines `info ... multipv k "
+     "score ...` in score order (no aspiration window, so slower); 1 is the plain search"},
+    {"Ponder", Tipo_opzione::check, 0, 0, 0, ponder, nullptr,
+     "`bestmove` carries `ponder M`, the expected reply (the second move of the principal variation) when the "
+     "tables know one; `go ponder` works either way"},
+    {"Clear Hash", Tipo_opzione::button, 0, 0, 0, pulisci, nullptr,
+     "empties what a new game empties: the transposition and principal-variation tables, the evaluation cache, "
+     "the pawn hash, the history and gain tables; the position and the options stay"},
+    {"Move Overhead", Tipo_opzione::spin, 0, 0, 5000, margine, nullptr,
+     "milliseconds taken off the own clock time before the time rules (what the GUI and the line lose per move)"},
+    {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960, nullptr,
+     "Chess960 (Fischer random chess): FEN castling fields in Shredder and X-FEN form, castling written and read as "
+     "the king taking its own rook (`true`/`false`, exactly); see below"},
+    {"SyzygyPath", Tipo_opzione::string, 0, 0, 0, syzygy_percorso, "<empty>",
+     "folders of Syzygy endgame tables, separated by `:`; loads them and replies `info string Found N tables (up "
+     "to K pieces)` (N counts the `.rtbw` and `.rtbz` files in use); `<empty>` or an empty value unloads them"},
+    {"SyzygyProbeDepth", Tipo_opzione::spin, 1, 1, 100, syzygy_profondita, nullptr,
+     "plies that must be left for the search to probe the tables (values outside 1–100 are clamped)"},
+    {"SyzygyProbeLimit", Tipo_opzione::spin, 7, 0, 7, syzygy_pezzi, nullptr,
+     "most men (kings included) for which the search probes (values outside 0–7 are clamped)"},
+    {"Syzygy50MoveRule", Tipo_opzione::check, 1, 0, 0, syzygy_50, nullptr,
+     "a win or loss that the fifty-move rule turns into a draw (cursed win, blessed loss) counts as a draw"},
 };
 const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
 
@@ -99,6 +123,32 @@ void opzioni_uci() {
         case Tipo_opzione::button: TRASMISSIONE("option name %s type button\n", o.nome); break;
         case Tipo_opzione::string: TRASMISSIONE("option name %s type string default %s\n", o.nome, o.testo); break;
         }
+    }
+}
+
+void opzioni_tabella() {
+    printf("| option | type | default | meaning |\n|---|---|---|---|\n");
+    for (const tipo_opzione& o : OPZIONI) {
+        char tipo[64], predefinito[64];
+        switch (o.tipo) {
+        case Tipo_opzione::spin:
+            snprintf(tipo, sizeof tipo, "spin %d–%d", o.minimo, o.massimo);
+            snprintf(predefinito, sizeof predefinito, "%d", o.predefinito);
+            break;
+        case Tipo_opzione::check:
+            snprintf(tipo, sizeof tipo, "check");
+            snprintf(predefinito, sizeof predefinito, "%s", o.predefinito ? "true" : "false");
+            break;
+        case Tipo_opzione::button:
+            snprintf(tipo, sizeof tipo, "button");
+            snprintf(predefinito, sizeof predefinito, "—");
+            break;
+        case Tipo_opzione::string:
+            snprintf(tipo, sizeof tipo, "string");
+            snprintf(predefinito, sizeof predefinito, "`%s`", o.testo);
+            break;
+        }
+        printf("| `%s` | %s | %s | %s |\n", o.nome, tipo, predefinito, o.descrizione);
     }
 }
 

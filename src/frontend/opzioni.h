@@ -1,5 +1,6 @@
-// The UCI options: one table gives the "uci" reply and the "setoption"
-// handling (and the README's list follows it), so a new option is one entry.
+// The UCI options: one table gives the "uci" reply, the "setoption"
+// handling and the README's list (zolvane-tool options prints it), so a new
+// option is one entry.
 #pragma once
 #include <cstdint>
 
@@ -17,7 +18,8 @@ struct tipo_opzione {
     // Called with the value text (null for a button); a spin or check
     // option without "value" in its line is not called.
     void (*imposta)(const char* valore);
-    const char* testo = nullptr;  // string: the default text
+    const char* testo;        // string: the default text; others: null
+    const char* descrizione;  // for the README: what it does, what it replies
 };
 
 extern const tipo_opzione OPZIONI[];
@@ -30,5 +32,7 @@ extern int64_t MARGINE_MS;    // Move Overhead, milliseconds off the own clock
 
 // The option lines of the "uci" reply, in table order.
 void opzioni_uci();
+// The README's table of the options, in Markdown.
+void opzioni_tabella();
 // A "setoption name ..." line.
 void opzione(const char* riga);

@@ -85,6 +85,20 @@ int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int 
     return t;
 }
 
+// A new best root move: the answer so far, and the time control's signal of
+// a score in trouble (more than 25 below the previous iteration's).
+void migliore_radice(uint32_t m, int t, int abisso) {
+    radice_mossa = m;
+    radice_valu = t;
+    radice_abisso = abisso;
+    if (t < radice_precedente - 25) {
+        MOSSA_BRUTTA = 1;
+        FACILE = 0;
+    } else {
+        MOSSA_BRUTTA = 0;
+    }
+}
+
 // Strips the keys of the root list; returns its length.
 int lista_radice() {
     int n = 0;
@@ -110,16 +124,8 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
         RADICE_LISTA_MOSSA[j].mossa |= (uint32_t)((t > BASSO ? t : basso_orig) + 0x8000) << 16;
         if (t > valu_migliore) {
             if (t > BASSO) {
-                radice_mossa = m;
-                radice_valu = t;
-                radice_abisso = abisso;
+                migliore_radice(m, t, abisso);
                 if (t < ALTO) informazione(P, orologio() - OROLOGIO, basso_orig, t, ALTO);
-                if (t < radice_precedente - 25) {
-                    MOSSA_BRUTTA = 1;
-                    FACILE = 0;
-                } else {
-                    MOSSA_BRUTTA = 0;
-                }
             }
             valu_migliore = t;
         }
@@ -166,15 +172,7 @@ int nodo_superiore_linee(tipo_posizione* P, int abisso) {
         for (; i > 0 && migliori[i - 1] < t; i--) migliori[i] = migliori[i - 1];
         migliori[i] = t;
         if (t > valu_migliore) {
-            radice_mossa = m;
-            radice_valu = t;
-            radice_abisso = abisso;
-            if (t < radice_precedente - 25) {
-                MOSSA_BRUTTA = 1;
-                FACILE = 0;
-            } else {
-                MOSSA_BRUTTA = 0;
-            }
+            migliore_radice(m, t, abisso);
             valu_migliore = t;
         }
     }

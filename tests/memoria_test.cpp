@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
 #include "eval/pedone_valu.h"
 #include "frontend/memoria.h"
@@ -132,13 +131,27 @@ TEST(MemoriaUci, PawnHashFallsBackWhenMemoryIsShort) {
     EXPECT_NE(e.out.find("bestmove "), std::string::npos);
 }
 
+// A line without its "time N " and "nps N " fields. (Written out: GCC 12
+// warns about std::regex in the sanitizer build, and warnings are errors.)
+std::string senza_orologio(std::string x) {
+    for (const char* campo : {"time ", "nps "}) {
+        const size_t n = strlen(campo);
+        for (size_t i = 0; (i = x.find(campo, i)) != std::string::npos;) {
+            size_t k = i + n;
+            while (k < x.size() && x[k] >= '0' && x[k] <= '9') k++;
+            if (k > i + n && k < x.size() && x[k] == ' ') x.erase(i, k + 1 - i);
+            else i += n;
+        }
+    }
+    return x;
+}
+
 // The search's lines without the clock's fields.
 std::vector<std::string> senza_tempo(const std::vector<std::string>& v) {
-    static const std::regex orologio("(time|nps) [0-9]+ ");
     std::vector<std::string> r;
     for (const std::string& x : v)
         if ((x.compare(0, 5, "info ") == 0 || x.compare(0, 9, "bestmove ") == 0) && x.find("cpuload") == std::string::npos)
-            r.push_back(std::regex_replace(x, orologio, ""));
+            r.push_back(senza_orologio(x));
     return r;
 }
 

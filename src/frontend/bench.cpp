@@ -6,9 +6,9 @@
 #include "board/posizione.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
+#include "frontend/opzioni.h"
 #include "frontend/sorvegliare.h"
 #include "frontend/utilita.h"
-#include "tablebase/syzygy.h"
 
 // Openings, middlegames, endgames, sides in check and positions near a mate.
 static const char* const POSIZIONI[] = {
@@ -104,11 +104,7 @@ int bench(int argc, char** argv) {
     }
     avvio();
     // An endgame-table path after the depth: the same searches with the tables.
-    if (argc > 2) {
-        const tipo_syzygy_carico c = syzygy_carica(argv[2]);
-        for (const std::string& a : c.avvisi) TRASMISSIONE("info string %s\n", a.c_str());
-        TRASMISSIONE("info string Found %d tables (up to %d pieces)\n", c.tavole, c.pezzi);
-    }
+    if (argc > 2) syzygy_percorso(argv[2]);
     bench_esegui(abisso);
     return 0;
 }

@@ -50,12 +50,6 @@ void multi_pv(const char* v) { MULTI_PV = (int)entro(intero(v), 1, 256); }
 void ponder(const char* v) { vero_falso(v, &PONDER_MOSSA); }
 void pulisci(const char*) { tavole_pulire(); }
 void margine(const char* v) { MARGINE_MS = entro(intero(v), 0, 5000); }
-// Endgame tables: the path loads them and says what it found.
-void syzygy_percorso(const char* v) {
-    const tipo_syzygy_carico c = syzygy_carica(v);
-    for (const std::string& a : c.avvisi) TRASMISSIONE("info string %s\n", a.c_str());
-    TRASMISSIONE("info string Found %d tables (up to %d pieces)\n", c.tavole, c.pezzi);
-}
 void syzygy_profondita(const char* v) { syzygy_abisso_minimo = 2 * (int)entro(intero(v), 1, 100); }
 void syzygy_pezzi(const char* v) {
     syzygy_limite = (int)entro(intero(v), 0, 7);
@@ -68,6 +62,12 @@ void syzygy_50(const char* v) {
 }
 
 }  // namespace
+
+void syzygy_percorso(const char* v) {
+    const tipo_syzygy_carico c = syzygy_carica(v);
+    for (const std::string& a : c.avvisi) TRASMISSIONE("info string %s\n", a.c_str());
+    TRASMISSIONE("info string Found %d tables (up to %d pieces)\n", c.tavole, c.pezzi);
+}
 
 const tipo_opzione OPZIONI[] = {
     {"Hash", Tipo_opzione::spin, 32, 1, 16384, hash, nullptr,

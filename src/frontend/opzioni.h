@@ -34,5 +34,8 @@ extern int64_t MARGINE_MS;    // Move Overhead, milliseconds off the own clock
 void opzioni_uci();
 // The README's table of the options, in Markdown.
 void opzioni_tabella();
+// SyzygyPath: loads the endgame tables of the path and says in info
+// strings what it found and what it left out.
+void syzygy_percorso(const char* valore);
 // A "setoption name ..." line.
 void opzione(const char* riga);

@@ -261,17 +261,30 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
         }
         legati.emplace_back(nome, file);
     }
-    if (!tb_init(cartella_link.c_str())) {
-        esito.avvisi.push_back("the tables could not be set up");
-        tb_init("");
-        cartella_togli();
-        return esito;
-    }
-    for (const auto& [nome, file] : legati) {
-        if (nome.size() < 5 || nome.compare(nome.size() - 5, 5, ".rtbw") != 0) continue;
-        std::string b, n;
-        nome_tavola(nome.substr(0, nome.size() - 5), &b, &n);
-        if (!apri_wdl(b, n)) esito.avvisi.push_back("table " + file + " cannot be read");
+    // A WDL table that cannot be read now would be tried again at every
+    // probe, on any search thread: it is taken out and the others are set up
+    // again, until every one left opens.
+    for (;;) {
+        if (!tb_init(cartella_link.c_str())) {
+            esito.avvisi.push_back("the tables could not be set up");
+            tb_init("");
+            cartella_togli();
+            return esito;
+        }
+        size_t prima = legati.size();
+        for (size_t i = 0; i < legati.size();) {
+            const std::string& nome = legati[i].first;
+            std::string b, n;
+            if (nome.size() > 5 && nome.compare(nome.size() - 5, 5, ".rtbw") == 0 &&
+                nome_tavola(nome.substr(0, nome.size() - 5), &b, &n) && !apri_wdl(b, n)) {
+                esito.avvisi.push_back("table " + legati[i].second + " cannot be read, not used");
+                unlink((cartella_link + "/" + nome).c_str());
+                legati.erase(legati.begin() + (long)i);
+            } else {
+                i++;
+            }
+        }
+        if (legati.size() == prima) break;
     }
     esito.tavole = (int)legati.size();
     esito.pezzi = (int)TB_LARGEST;

@@ -204,6 +204,33 @@ std::string differenza(const Divide& a, const Divide& b) {
     return "";
 }
 
+// Divide counts of every position at depths 1-3, ours (in bulk and per
+// leaf) against stockfish's, batches of 100 positions to one stockfish
+// process. Returns the number of positions and depths compared.
+int confronta_con_stockfish(tipo_posizione* P, const std::vector<std::string>& posizioni, bool chess960) {
+    const int D = 3;
+    const size_t LOTTO = 100;
+    int confronti = 0;
+    for (size_t inizio = 0; inizio < posizioni.size(); inizio += LOTTO) {
+        std::vector<std::string> lotto(posizioni.begin() + inizio,
+                                       posizioni.begin() + std::min(posizioni.size(), inizio + LOTTO));
+        auto pari = del_pari(lotto, D, chess960);
+        EXPECT_EQ(pari.size(), lotto.size() * D) << "stockfish output was cut short";
+        if (pari.size() != lotto.size() * D) return confronti;
+        for (size_t i = 0; i < lotto.size(); i++)
+            for (int d = 1; d <= D; d++) {
+                imposta(P, lotto[i]);
+                for (bool per_foglia : {false, true}) {
+                    std::string diff = differenza(nostro(P, d, per_foglia), pari[i * D + d - 1]);
+                    EXPECT_EQ(diff, "") << "position " << lotto[i] << " depth " << d
+                                        << (per_foglia ? " per leaf" : " in bulk");
+                }
+                confronti++;
+            }
+    }
+    return confronti;
+}
+
 // Ends a random walk on an en passant chance when one move gives it.
 void gioca_doppio_passo(tipo_posizione* P) {
     for (uint32_t m : mosse_legali(P)) {
@@ -247,26 +274,7 @@ TEST(Perft, MatchesStockfishOnRandomPlay) {
     }
     EXPECT_GT(con_ep, 5) << "random play should reach some en passant positions";
 
-    const int D = 3;
-    const size_t LOTTO = 100;
-    int confronti = 0;
-    for (size_t inizio = 0; inizio < posizioni.size(); inizio += LOTTO) {
-        std::vector<std::string> lotto(posizioni.begin() + inizio,
-                                       posizioni.begin() + std::min(posizioni.size(), inizio + LOTTO));
-        auto pari = del_pari(lotto, D);
-        ASSERT_EQ(pari.size(), lotto.size() * D) << "stockfish output was cut short";
-        for (size_t i = 0; i < lotto.size(); i++)
-            for (int d = 1; d <= D; d++) {
-                imposta(P, lotto[i]);
-                for (bool per_foglia : {false, true}) {
-                    std::string diff = differenza(nostro(P, d, per_foglia), pari[i * D + d - 1]);
-                    EXPECT_EQ(diff, "") << "position " << lotto[i] << " depth " << d
-                                        << (per_foglia ? " per leaf" : " in bulk");
-                }
-                confronti++;
-            }
-    }
-    EXPECT_GE(confronti, 1500);
+    EXPECT_GE(confronta_con_stockfish(P, posizioni, false), 1500);
 }
 
 
@@ -303,26 +311,7 @@ TEST(Perft, MatchesStockfishOnChess960RandomPlay) {
     ASSERT_GE(posizioni.size(), 300u);
     EXPECT_GT(con_arrocco, 30) << "random play should reach positions where castling is legal";
 
-    const int D = 3;
-    int confronti = 0;
-    const size_t LOTTO = 110;
-    for (size_t inizio = 0; inizio < posizioni.size(); inizio += LOTTO) {
-        std::vector<std::string> lotto(posizioni.begin() + inizio,
-                                       posizioni.begin() + std::min(posizioni.size(), inizio + LOTTO));
-        auto pari = del_pari(lotto, D, true);
-        ASSERT_EQ(pari.size(), lotto.size() * D) << "stockfish output was cut short";
-        for (size_t i = 0; i < lotto.size(); i++)
-            for (int d = 1; d <= D; d++) {
-                imposta(P, lotto[i]);
-                for (bool per_foglia : {false, true}) {
-                    std::string diff = differenza(nostro(P, d, per_foglia), pari[i * D + d - 1]);
-                    EXPECT_EQ(diff, "") << "position " << lotto[i] << " depth " << d
-                                        << (per_foglia ? " per leaf" : " in bulk");
-                }
-                confronti++;
-            }
-    }
-    EXPECT_GE(confronti, 900);
+    EXPECT_GE(confronta_con_stockfish(P, posizioni, true), 900);
 }
 
 }  // namespace

@@ -274,4 +274,116 @@ TEST(Scacchi960, CastlingTextInMoveLists) {
     }
 }
 
+// ---------------------------------------------------------------- games
+
+// One engine process as a UCI player with UCI_Chess960 on.
+struct Giocatore {
+    Dialogo d;
+    explicit Giocatore(const std::string& programma) : d(programma) {
+        d.scrivi("uci\nsetoption name UCI_Chess960 value true\nisready\n");
+        EXPECT_TRUE(d.aspetta("readyok", 60)) << programma;
+    }
+    std::string mossa(const std::string& posizione, int ms) {
+        d.scrivi("position " + posizione + "\ngo movetime " + std::to_string(ms) + "\n");
+        std::vector<std::string> v;
+        if (!d.aspetta("bestmove", 60, &v)) return "(no bestmove)";
+        auto w = dividi(v.back(), ' ');
+        return w.size() > 1 ? w[1] : "";
+    }
+    // stockfish's legal moves ("go perft 1": one "e1h1: 1" line a move).
+    std::set<std::string> legali(const std::string& posizione) {
+        d.scrivi("position " + posizione + "\ngo perft 1\n");
+        std::vector<std::string> v;
+        std::set<std::string> m;
+        EXPECT_TRUE(d.aspetta("Nodes searched", 60, &v)) << posizione;
+        for (const auto& r : v) {
+            const size_t c = r.find(": ");
+            if (c == 4 || c == 5) m.insert(r.substr(0, c));
+        }
+        return m;
+    }
+};
+
+struct Partita960 {
+    std::string fen;
+    std::vector<std::string> copione;  // opening moves the driver plays
+    bool zolvane_bianco;
+};
+
+// Castlings played: [colour][0 short, 1 long].
+using Arrocchi = int[2][2];
+
+// Plays the games; every move of both sides must be in stockfish's legal
+// list, and is also played on a position here to see the castlings.
+void gioca_partite(const std::vector<Partita960>& partite, int plies, int ms, Arrocchi& fatti,
+                   Arrocchi& di_zolvane) {
+    Modo960 modo;
+    Giocatore zolvane(ZOLVANE_BIN), stockfish("/usr/games/stockfish");
+    auto P = nuova_posizione();
+    for (const auto& g : partite) {
+        imposta(P, g.fen);
+        mobilita(P);
+        std::string posizione = "fen " + g.fen + " moves";
+        for (int ply = 0; ply < plies; ply++) {
+            const std::set<std::string> legali = stockfish.legali(posizione);
+            if (legali.empty()) break;
+            const bool bianco = P->bianco_en_mossa;
+            const bool tocca_a_zolvane = bianco == g.zolvane_bianco;
+            std::string m;
+            if (ply < (int)g.copione.size())
+                m = g.copione[ply];
+            else
+                m = (tocca_a_zolvane ? zolvane : stockfish).mossa(posizione, ms);
+            ASSERT_TRUE(legali.count(m)) << (tocca_a_zolvane ? "zolvane" : "stockfish") << " played " << m
+                                         << " in position " << posizione;
+            const uint32_t x = mossa_da_testo(P, m);
+            ASSERT_NE(x, 0u) << m << " in position " << posizione;
+            if (MOSSA_ARROCCO(x) || MOSSA_ARROCCO960(x)) {
+                const int lato = COLONNA(MOSSA_A(x)) < COLONNA(MOSSA_DA(x));
+                fatti[!bianco][lato]++;
+                if (ply >= (int)g.copione.size() && tocca_a_zolvane) di_zolvane[!bianco][lato]++;
+            }
+            fare(P, x);
+            mobilita(P);
+            posizione += " " + m;
+        }
+    }
+    // "quit" rather than the end of input: each child holds the other's pipes.
+    zolvane.d.scrivi("quit\n");
+    stockfish.d.scrivi("quit\n");
+    EXPECT_EQ(zolvane.d.fine(30), 0) << zolvane.d.err;
+    EXPECT_EQ(zolvane.d.err, "");
+}
+
+// Two arrays where castling is legal from the first move: king f1 with its
+// rook on g1 (short: they change places), king d1 with its rook on c1 (long).
+const std::vector<Partita960> PARTITE_ARROCCO = {
+    {"rnbbqkrn/pppppppp/8/8/8/8/PPPPPPPP/RNBBQKRN w GAga - 0 1", {"f1g1", "f8g8"}, true},
+    {"bnrkqbnr/pppppppp/8/8/8/8/PPPPPPPP/BNRKQBNR w HChc - 0 1", {"d1c1", "d8c8"}, false},
+};
+
+TEST(Scacchi960, GamesAgainstStockfish) {
+    if (access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "stockfish is not installed";
+    std::vector<Partita960> partite = PARTITE_ARROCCO;
+    partite.push_back({fen960(0), {}, true});
+    partite.push_back({fen960(959), {}, false});
+    Arrocchi fatti = {}, di_zolvane = {};
+    gioca_partite(partite, 40, 25, fatti, di_zolvane);
+    for (int c = 0; c < 2; c++)
+        for (int l = 0; l < 2; l++) EXPECT_GE(fatti[c][l], 1) << "colour " << c << (l ? " long" : " short");
+}
+
+TEST(Scacchi960Lento, ManyGamesAgainstStockfish) {
+    if (access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "stockfish is not installed";
+    std::vector<Partita960> partite = PARTITE_ARROCCO;
+    Caso caso(1960);
+    for (int i = 0; i < 16; i++) partite.push_back({fen960(caso.sotto(960)), {}, i % 2 == 0});
+    Arrocchi fatti = {}, di_zolvane = {};
+    gioca_partite(partite, 120, 60, fatti, di_zolvane);
+    for (int c = 0; c < 2; c++)
+        for (int l = 0; l < 2; l++) EXPECT_GE(fatti[c][l], 1) << "colour " << c << (l ? " long" : " short");
+    printf("castlings chosen by zolvane: white %d short %d long, black %d short %d long\n", di_zolvane[0][0],
+           di_zolvane[0][1], di_zolvane[1][0], di_zolvane[1][1]);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // documented cases, each block total derived by hand.
 #include <gtest/gtest.h>
 
+#include "aiuto.h"
 #include "valu_aiuto.h"
 
 namespace {
@@ -24,6 +25,22 @@ TEST(ValuRe, TorreChiusaDalRe) {
     EXPECT_EQ(coppia(blocco("7k/8/8/8/8/8/6PP/6KR w - - 0 1")), Coppia(-34, 0));
     // With the h-pawn on h3 the rook pays (40, 0); the storm is unchanged.
     EXPECT_EQ(coppia(blocco("7k/8/8/8/8/7P/6P1/6KR w - - 0 1")), Coppia(-24, 0));
+}
+
+// Chess960 arrays start with king and rook there: while the rook may still
+// castle it is not shut in; once the right is gone it is, as above.
+TEST(ValuRe, TorreCheArroccaNonEChiusa) {
+    Modo960 modo;
+    EXPECT_EQ(coppia(blocco("7k/8/8/8/8/8/6PP/6KR w H - 0 1")), Coppia(16, 0));
+    EXPECT_EQ(coppia(blocco("7k/8/8/8/8/8/6PP/6KR w - - 0 1")), Coppia(-34, 0));
+    const Coppia con = coppia(blocco("7k/8/8/8/8/8/PP6/RK6 w A - 0 1"));
+    const Coppia senza = coppia(blocco("7k/8/8/8/8/8/PP6/RK6 w - - 0 1"));
+    EXPECT_EQ(con.first - senza.first, 50);
+    EXPECT_EQ(con.second, senza.second);
+    // Black the same: the h8 rook with its right, then without.
+    const Coppia nero_con = coppia(blocco("6kr/6pp/8/8/8/8/8/K7 b h - 0 1"));
+    const Coppia nero_senza = coppia(blocco("6kr/6pp/8/8/8/8/8/K7 b - - 0 1"));
+    EXPECT_EQ(nero_con.first - nero_senza.first, -50);
 }
 
 TEST(ValuRe, DonnaETorreSullaZonaDelRe) {

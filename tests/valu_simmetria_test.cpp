@@ -10,6 +10,7 @@
 #include "board/mossa_fare.h"
 #include "eval/mobilita.h"
 #include "movegen/mossa_gen.h"
+#include "aiuto.h"
 #include "mosse_aiuto.h"
 #include "valu_aiuto.h"
 
@@ -217,6 +218,21 @@ TEST(ValuSimmetria, PartiteCasualiEGemelliCapovolti) {
     printf("positions %d, pawn endings %d, in check %d, past 50 plies %d, material off the table %d, "
            "excluded %d (%d differ)\n",
            n.posizioni, n.finali_pedoni, n.scacchi, n.cinquanta, n.fuori_tavola, n.escluse, n.diverse);
+}
+
+// The same from Chess960 start arrays, castling rights by rook file (the
+// twin's FEN swaps the case of the letters); the rules are symmetric there.
+TEST(ValuSimmetria, Chess960PartiteCasualiEGemelliCapovolti) {
+    valu_tavole();
+    Modo960 modo;
+    Conti n;
+    Caso caso{0x960960960ULL};
+    for (int g = 0; g < 60; g++) {
+        const std::string fen = fen960((int)(caso.prossimo() % 960));
+        partita(fen.c_str(), caso, 120, n);
+    }
+    EXPECT_GE(n.posizioni, 4000);
+    EXPECT_LE(n.escluse, n.posizioni / 100);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ void cerca(tipo_posizione* POSIZIONE) {
         else
             cerca_alto_nero(R);
     }
-    if (parallelo) dulo_end_smp();
+    if (parallelo) dulo_congeda();
     salto_ok = 0;
     abisso_precedente = radice_abisso;
     if (R == P) torna_radice(POSIZIONE);
@@ -163,6 +163,8 @@ void cerca(tipo_posizione* POSIZIONE) {
         informazione(POSIZIONE, x, -32767, radice_valu, 32767);
     }
     uscita_mossa_migliore(POSIZIONE);
+    // The other threads park before the next command is read.
+    if (parallelo) dulo_end_smp();
     if (USCITA_DOPO) exit(0);
 }
 

@@ -47,6 +47,8 @@ static uint8_t SVEGLIA[SMP_CPUS];
 static std::atomic<int> smp_numero{1};
 // Between dulo_init_smp and dulo_end_smp.
 static std::atomic<bool> smp_attivo{false};
+// dulo_congeda has run for the current search.
+static bool smp_congedato = false;
 // Idle threads spin for a while before they sleep, when every search thread
 // has a core of its own: the moves of a split point are often gone within a
 // fraction of a millisecond, and waking a sleeping thread costs tens of
@@ -271,8 +273,9 @@ void dulo_arresto() {
     sblocca(&SMP_DULO);
 }
 
-void dulo_end_smp() {
-    if (!smp_attivo) return;
+void dulo_congeda() {
+    if (!smp_attivo || smp_congedato) return;
+    smp_congedato = true;
     dulo_arresto();
     const int n = smp_numero;
     blocca(&SMP_DULO);
@@ -293,6 +296,11 @@ void dulo_end_smp() {
         segnala(j);
     }
     sblocca(&SMP_DULO);
+}
+
+void dulo_end_smp() {
+    if (!smp_attivo) return;
+    dulo_congeda();
     // Each worker unwinds its searches and parks in its outermost loop.
     while (init_threads > 1) sched_yield();
     for (auto& riga : ROOT_POSIZIONE)
@@ -310,6 +318,7 @@ void dulo_end_smp() {
     smp_offerte = 0;
     SMP_FREE = 0;
     smp_annidamento = 0;  // the stop jump may have left the main thread's loops
+    smp_congedato = false;
     smp_attivo = false;
 }
 

@@ -80,6 +80,12 @@ void rp_init();
 // stops every worker, lets each unwind to its outermost loop and parks it.
 void dulo_init_smp();
 void dulo_end_smp();
+// The first part of dulo_end_smp: stops every thread and sends each to its
+// parking place without waiting for it to get there. From then on no thread
+// touches the main thread's frames, so the search's answer may be given
+// while the others unwind (on a machine with fewer free cores than threads
+// that can take a while); dulo_end_smp then waits for them.
+void dulo_congeda();
 // To be called on the main thread right before the stop jump leaves the
 // search: stops every search thread and makes sure that none of them touches
 // a move picker living in one of the main thread's frames any more, so the

@@ -196,6 +196,36 @@ TEST(SyzygyMotore, FileGuastiNonFermanoIlMotore) {
     (void)!system(("rm -rf '" + c + "'").c_str());
 }
 
+// A table cut off inside its data reads outside its map at some probe of
+// the search: the engine says so at most once, no longer probes that
+// material, and plays on (four threads, so that workers probe too).
+TEST(SyzygyMotore, TavolaTroncataNellaRicerca) {
+    char modello[] = "/tmp/zolvane-tb-motore-XXXXXX";
+    ASSERT_TRUE(mkdtemp(modello));
+    const std::string c = modello;
+    for (const char* f : {"KRvK.rtbw", "KRvK.rtbz", "KNvK.rtbw", "KNvK.rtbz", "KRvKN.rtbw", "KRvKN.rtbz"}) {
+        std::ifstream in(percorso_dati(std::string("syzygy/") + f), std::ios::binary);
+        std::ofstream out(c + "/" + f, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ASSERT_EQ(truncate((c + "/KRvKN.rtbw").c_str(), 64 * 300 + 16), 0);
+    Dialogo d(ZOLVANE_BIN);
+    carica(d, c, "info string Found 6 tables (up to 4 pieces)");
+    d.scrivi("setoption name TitanicMode value true\nsetoption name TitanicCPUsSizings value 4\n");
+    std::vector<std::string> tutte;
+    for (const char* fen : {"4n3/8/7k/8/6K1/R7/8/8 w - - 0 1", "4n3/8/7k/8/5K2/R7/8/8 b - - 0 1"}) {
+        const auto r = cerca(d, std::string("position fen ") + fen, "go depth 10");
+        posizione_qui(std::string("fen ") + fen);
+        EXPECT_TRUE(contiene(legali(), mossa_migliore(r))) << fen;
+        tutte.insert(tutte.end(), r.begin(), r.end());
+    }
+    EXPECT_LE(std::count(tutte.begin(), tutte.end(),
+                         "info string a table read for KRvKN failed; that material is no longer probed"),
+              1);
+    EXPECT_EQ(d.fine(10 * LENTEZZA), 0);
+    (void)!system(("rm -rf '" + c + "'").c_str());
+}
+
 // ------------------------------------------------------------ whole games
 enum conto_fine { matto, cinquanta, ripetizione, stallo, troppo_lunga, errore };
 

@@ -181,4 +181,36 @@ TEST(Syzygy, TavoleTroncateNonUsate) {
     EXPECT_NE(e.err.find("4 tables (up to 3 pieces)"), std::string::npos) << e.err;
 }
 
+// Files cut at a size a complete table could have: the one whose header is
+// cut is left out at loading; the one whose data is cut off reads outside
+// its map at some probe, which then counts as not found and is said once
+// (where the read lands depends on the memory around the map: it may also
+// just give a wrong answer); nothing crashes.
+TEST(Syzygy, TavoleTroncateAUnaMisuraPlausibile) {
+    Cartella c;
+    ASSERT_FALSE(c.nome.empty());
+    for (const char* f : {"KRvK.rtbw", "KRvK.rtbz", "KNvK.rtbw", "KNvK.rtbz", "KRvKN.rtbw", "KRvKN.rtbz", "KPvK.rtbw",
+                          "KPvK.rtbz"})
+        c.copia(f);
+    c.tronca("KRvKN.rtbw", 64 * 300 + 16);
+    c.tronca("KPvK.rtbw", 64 * 5 + 16);
+    const char* krkn = "4n3/8/7k/8/6K1/R7/8/8 w - - 0 1";
+    const Esito e = esegui(ZOLVANE_TOOL,
+                           {"tb", "--path", c.nome, krkn, krkn, "8/8/8/8/8/3k4/8/3K2R1 w - - 0 1",
+                            "8/8/1k6/8/8/8/4P3/4K3 w - - 0 1"},
+                           "", 60);
+    ASSERT_EQ(e.status, 0) << e.err;
+    const auto r = righe(e.out);
+    ASSERT_EQ(r.size(), 4u) << e.out;
+    EXPECT_EQ(r[2], "wdl Win dtz 23 move g1g4");
+    EXPECT_EQ(r[3], "wdl none");
+    EXPECT_NE(e.err.find("KPvK.rtbw cannot be read, not used"), std::string::npos) << e.err;
+    const std::string guasto = "a table read for KRvKN failed; that material is no longer probed";
+    const size_t i = e.err.find(guasto);
+    if (i != std::string::npos) {
+        EXPECT_EQ(r[0], "wdl none");
+        EXPECT_EQ(e.err.find(guasto, i + 1), std::string::npos) << e.err;
+    }
+}
+
 }  // namespace

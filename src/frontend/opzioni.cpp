@@ -64,6 +64,7 @@ void syzygy_50(const char* v) {
 }  // namespace
 
 void syzygy_percorso(const char* v) {
+    syzygy_avviso = [](const char* t) { TRASMISSIONE("info string %s\n", t); };
     const tipo_syzygy_carico c = syzygy_carica(v);
     for (const std::string& a : c.avvisi) TRASMISSIONE("info string %s\n", a.c_str());
     TRASMISSIONE("info string Found %d tables (up to %d pieces)\n", c.tavole, c.pezzi);

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +22,80 @@ int syzygy_limite = 7;
 bool syzygy_regola50 = true;
 int SYZYGY_PEZZI = 0;
 int syzygy_massimo = 0;
+void (*syzygy_avviso)(const char* testo) = nullptr;
 
 namespace {
+
+// ------------------------------------------------------------ damaged tables
+// Fathom reads its tables through memory maps and trusts their contents. A
+// file cut off at a size that looks complete, or damaged inside, makes it
+// read outside the map (or fail an assertion) at some probe. Every call into
+// Fathom runs under a guard: such a fault in that thread jumps back out of
+// the call, which then counts as not found, and the material of the position
+// is not probed again. The guard is one thread-local pointer; Fathom, as
+// Debian builds it, holds no lock and allocates nothing while probing, so
+// leaving its frames this way leaves nothing half done.
+thread_local sigjmp_buf* salto_guasto = nullptr;
+struct sigaction gestori_vecchi[NSIG];
+constexpr int SEGNALI_GUASTO[] = {SIGSEGV, SIGBUS, SIGABRT};
+
+void al_guasto(int sig, siginfo_t*, void*) {
+    if (sigjmp_buf* s = salto_guasto) {
+        salto_guasto = nullptr;
+        siglongjmp(*s, 1);
+    }
+    // Not inside a table read: the handler that was there before takes it
+    // (the faulting instruction runs again, an abort goes on).
+    sigaction(sig, &gestori_vecchi[sig], nullptr);
+}
+
+void guardia_installa() {
+    static bool fatto = false;
+    if (fatto) return;
+    fatto = true;
+    struct sigaction a;
+    memset(&a, 0, sizeof a);
+    a.sa_sigaction = al_guasto;
+    // Not blocked while handled: the jump leaves the handler for good. On
+    // the thread's signal stack: damaged data can make Fathom recurse until
+    // the stack is gone.
+    a.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
+    sigemptyset(&a.sa_mask);
+    for (int sig : SEGNALI_GUASTO) sigaction(sig, &a, &gestori_vecchi[sig]);
+}
+
+// A signal stack for the calling thread, unless it has one (a sanitizer's).
+void pila_segnali() {
+    static thread_local bool fatto = false;
+    if (fatto) return;
+    fatto = true;
+    stack_t attuale;
+    if (sigaltstack(nullptr, &attuale) == 0 && !(attuale.ss_flags & SS_DISABLE)) return;
+    constexpr size_t DIMENSIONE = 1 << 16;
+    static thread_local char* pila = nullptr;  // kept for the thread's life
+    pila = (char*)malloc(DIMENSIONE);
+    if (!pila) return;
+    stack_t s;
+    s.ss_sp = pila;
+    s.ss_size = DIMENSIONE;
+    s.ss_flags = 0;
+    sigaltstack(&s, nullptr);
+}
+
+// Runs fn() under the guard; false when it faulted.
+template <class F>
+bool protetto(F&& fn) {
+    pila_segnali();
+    sigjmp_buf salto;
+    if (sigsetjmp(salto, 0)) return false;
+    salto_guasto = &salto;
+    fn();
+    salto_guasto = nullptr;
+    return true;
+}
+
+// Materials whose tables faulted, by a hash of the men of each kind.
+std::atomic<uint64_t> guasti[64];
 
 // ------------------------------------------------------------ files
 // Fathom opens its tables by name from the folders it is given, and trusts
@@ -108,6 +182,35 @@ tipo_fathom in_fathom(const tipo_posizione* P) {
     return f;
 }
 
+// The men of each kind and colour, 3 bits each: the position's material.
+uint32_t materiale(const tipo_fathom& f) {
+    const uint64_t tipi[5] = {f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni};
+    uint32_t m = 0;
+    for (const uint64_t t : tipi) m = m << 6 | (uint32_t)POPCNT(t & f.bianchi) << 3 | (uint32_t)POPCNT(t & f.neri);
+    return m;
+}
+
+bool guasto(uint32_t m) {
+    const uint32_t h = (m * 0x9e3779b1u) >> 20;  // 12 bits
+    return guasti[h >> 6].load(std::memory_order_relaxed) >> (h & 63) & 1;
+}
+
+// Marks the material as damaged; says so once.
+void segna_guasto(uint32_t m) {
+    const uint32_t h = (m * 0x9e3779b1u) >> 20;
+    const uint64_t b = 1ULL << (h & 63);
+    if (guasti[h >> 6].fetch_or(b, std::memory_order_relaxed) & b) return;
+    static const char lettere[] = "QRBNP";
+    std::string bianchi = "K", neri = "K";
+    for (int i = 0; i < 5; i++) {
+        bianchi.append(m >> (6 * (4 - i) + 3) & 7, lettere[i]);
+        neri.append(m >> (6 * (4 - i)) & 7, lettere[i]);
+    }
+    const std::string t = "a table read for " + bianchi + "v" + neri + " failed; that material is no longer probed";
+    if (syzygy_avviso) syzygy_avviso(t.c_str());
+    else fprintf(stderr, "%s\n", t.c_str());
+}
+
 // Fathom's move fields in our 15-bit code.
 uint32_t da_fathom(unsigned da, unsigned a, unsigned promozione, bool ep) {
     uint32_t m = (da << 6) | a;
@@ -171,8 +274,12 @@ bool apri_wdl(const std::string& bianchi, const std::string& neri) {
             }
         }
         if ((attacco[0] & lato[1]) || (attacco[1] & lato[0])) continue;
-        return tb_probe_wdl(lato[0], lato[1], f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, 0, 0, 0,
-                            true) != TB_RESULT_FAILED;
+        unsigned r = TB_RESULT_FAILED;
+        return protetto([&] {
+                   r = tb_probe_wdl(lato[0], lato[1], f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, 0, 0,
+                                    0, true);
+               }) &&
+               r != TB_RESULT_FAILED;
     }
     return false;
 }
@@ -198,6 +305,8 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
         registrato = true;
     }
     tipo_syzygy_carico esito;
+    guardia_installa();
+    for (auto& g : guasti) g = 0;
     tb_init("");  // frees what was loaded
     syzygy_massimo = 0;
     syzygy_aggiorna_limite();
@@ -265,7 +374,8 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
     // probe, on any search thread: it is taken out and the others are set up
     // again, until every one left opens.
     for (;;) {
-        if (!tb_init(cartella_link.c_str())) {
+        bool pronto = false;
+        if (!protetto([&] { pronto = tb_init(cartella_link.c_str()); }) || !pronto) {
             esito.avvisi.push_back("the tables could not be set up");
             tb_init("");
             cartella_togli();
@@ -295,8 +405,16 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
 
 int syzygy_wdl(const tipo_posizione* P) {
     const tipo_fathom f = in_fathom(P);
-    const unsigned r = tb_probe_wdl(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni,
-                                    f.mossa50, f.arrocco, f.ep, f.bianco);
+    const uint32_t m = materiale(f);
+    if (guasto(m)) return wdl_nessuno;
+    unsigned r = TB_RESULT_FAILED;
+    if (!protetto([&] {
+            r = tb_probe_wdl(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, f.mossa50,
+                             f.arrocco, f.ep, f.bianco);
+        })) {
+        segna_guasto(m);
+        return wdl_nessuno;
+    }
     return r == TB_RESULT_FAILED ? wdl_nessuno : (int)r;
 }
 
@@ -316,8 +434,14 @@ bool syzygy_sonda_radice(const tipo_posizione* P, tipo_syzygy_radice* R) {
     *R = tipo_syzygy_radice();
     if (!syzygy_massimo || POPCNT(P->occupato_nero_bianco) > syzygy_massimo) return false;
     const tipo_fathom f = in_fathom(P);
-    const unsigned r = tb_probe_root(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni,
-                                     f.mossa50, f.arrocco, f.ep, f.bianco, nullptr);
+    const uint32_t m = materiale(f);
+    if (guasto(m)) return false;
+    unsigned r = TB_RESULT_FAILED;
+    if (!protetto([&] {
+            r = tb_probe_root(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, f.mossa50,
+                              f.arrocco, f.ep, f.bianco, nullptr);
+        }))
+        segna_guasto(m);
     if (r == TB_RESULT_FAILED) return false;
     R->wdl = (int)TB_GET_WDL(r);
     R->dtz = (int)TB_GET_DTZ(r);
@@ -336,12 +460,20 @@ int syzygy_filtra_radice(const tipo_posizione* P, uint32_t* mosse, int n, bool r
     if (!syzygy_massimo || n == 0 || POPCNT(P->occupato_nero_bianco) > syzygy_massimo) return 0;
     const tipo_fathom f = in_fathom(P);
     if (f.arrocco) return 0;
+    const uint32_t materia = materiale(f);
+    if (guasto(materia)) return 0;
     TbRootMoves* T = &radice_mosse;
-    if (!tb_probe_root_dtz(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, f.mossa50,
-                           f.arrocco, f.ep, f.bianco, ripetuta, syzygy_regola50, T) &&
-        !tb_probe_root_wdl(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni, f.mossa50,
-                           f.arrocco, f.ep, f.bianco, syzygy_regola50, T))
+    int ok = 0;
+    if (!protetto([&] {
+            ok = tb_probe_root_dtz(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni,
+                                   f.mossa50, f.arrocco, f.ep, f.bianco, ripetuta, syzygy_regola50, T) ||
+                 tb_probe_root_wdl(f.bianchi, f.neri, f.re, f.donne, f.torri, f.alfieri, f.cavalli, f.pedoni,
+                                   f.mossa50, f.arrocco, f.ep, f.bianco, syzygy_regola50, T);
+        })) {
+        segna_guasto(materia);
         return 0;
+    }
+    if (!ok) return 0;
     if (T->size == 0) return 0;
     // Fathom's root moves carry no en passant mark: squares and promotion.
     auto stessa = [](uint32_t m, TbMove t) {

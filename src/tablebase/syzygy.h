@@ -36,6 +36,10 @@ extern int SYZYGY_PEZZI;
 // Men of the largest table loaded, 0 without tables.
 extern int syzygy_massimo;
 
+// Where a damaged table is reported (once per material, from whichever
+// thread read it); standard error when not set.
+extern void (*syzygy_avviso)(const char* testo);
+
 struct tipo_syzygy_carico {
     int tavole = 0;                    // table files in use (WDL and DTZ)
     int pezzi = 0;                     // men of the largest table

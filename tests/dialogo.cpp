@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/memoria.h"
+
 Dialogo::Dialogo(const std::string& programma, const std::vector<std::string>& args) {
     int fd[3];
     if (!avvia_figlio(programma, args, &pid, fd)) return;
@@ -103,15 +105,4 @@ int Dialogo::fine(double secondi) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
-long memoria_residente_kb(pid_t pid) {
-    char nome[64];
-    snprintf(nome, sizeof nome, "/proc/%d/status", (int)pid);
-    FILE* f = fopen(nome, "r");
-    if (!f) return -1;
-    char riga[256];
-    long kb = -1;
-    while (fgets(riga, sizeof riga, f))
-        if (strncmp(riga, "VmRSS:", 6) == 0) kb = strtol(riga + 6, nullptr, 10);
-    fclose(f);
-    return kb;
-}
+long memoria_residente_kb(pid_t pid) { return residente_kb((int)pid); }

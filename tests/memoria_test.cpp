@@ -18,17 +18,6 @@ namespace {
 
 constexpr size_t MB = (size_t)1 << 20;
 
-long rss_kb() {
-    FILE* f = fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char riga[256];
-    long kb = -1;
-    while (fgets(riga, sizeof riga, f))
-        if (!strncmp(riga, "VmRSS:", 6)) kb = atol(riga + 6);
-    fclose(f);
-    return kb;
-}
-
 bool tutto_zero(const void* p, size_t n) {
     const uint64_t* w = (const uint64_t*)p;
     for (size_t i = 0; i < n / 8; i++)
@@ -39,6 +28,7 @@ bool tutto_zero(const void* p, size_t n) {
 // Sizes on both sides of the huge-page limit, one split unevenly among the
 // clearing threads.
 TEST(Memoria, ClearZeroesWrittenPagesAndCommitsNoReadOnes) {
+    constexpr size_t SCRITTO = 512 * 1024, LETTO = 128 * 1024;
     for (size_t mb : {2, 64, 258, 1024}) {
         tipo_memoria m;
         ASSERT_TRUE(memoria_mappa(&m, mb * MB)) << mb;
@@ -47,18 +37,21 @@ TEST(Memoria, ClearZeroesWrittenPagesAndCommitsNoReadOnes) {
         EXPECT_EQ(m.byte, mb * MB);
         EXPECT_EQ(memoria_residente(&m), 0u) << "nothing is committed before use, " << mb;
         // Writes one byte per 512 kB; reads a page of every other 128 kB.
-        for (size_t o = 1234; o < m.byte; o += 512 * 1024) p[o] = (char)(o | 1);
+        for (size_t o = 1234; o < m.byte; o += SCRITTO) p[o] = (char)(o | 1);
         volatile char somma = 0;
-        for (size_t o = 64 * 1024; o < m.byte; o += 128 * 1024) somma = (char)(somma + p[o]);
+        for (size_t o = 64 * 1024; o < m.byte; o += LETTO) somma = (char)(somma + p[o]);
         EXPECT_GT(memoria_residente(&m), 0u);
-        const long prima = rss_kb();
-        memoria_azzera(&m);
-        const long dopo = rss_kb();
-        EXPECT_TRUE(tutto_zero(p, m.byte)) << mb;
-        // Writing a page that was only read would give it memory of its own.
-        EXPECT_LE(dopo, prima + 4096) << mb << " MB table: " << prima << " kB before, " << dopo << " after";
-        memoria_azzera(&m);  // a clear table stays clear
-        EXPECT_TRUE(tutto_zero(p, m.byte)) << mb;
+        for (int volta = 0; volta < 2; volta++) {  // a clear table stays clear
+            const long prima = residente_kb(0);
+            memoria_azzera(&m);
+            const long dopo = residente_kb(0);
+            // The written pages are the only ones that held anything.
+            for (size_t o = 0; o < m.byte; o += SCRITTO) ASSERT_TRUE(tutto_zero(p + o, 4096)) << mb << " " << o;
+#ifndef __SANITIZE_THREAD__  // its shadow memory grows with every read
+            // Writing a page that was only read would give it memory of its own.
+            EXPECT_LE(dopo, prima + 4096) << mb << " MB table: " << prima << " kB before, " << dopo << " after";
+#endif
+        }
         memoria_libera(&m);
         EXPECT_EQ(m.base, nullptr);
         EXPECT_EQ(memoria_residente(&m), 0u);
@@ -76,38 +69,48 @@ TEST(Memoria, RefusedSizeMapsNothing) {
 // Keys spread over the whole table.
 uint64_t chiave(uint64_t i) { return (i * 0x9e3779b97f4a7c15ULL) | 1; }
 
+// The buckets of the stored keys, all zero.
+bool secchi_vuoti(uint64_t n) {
+    for (uint64_t i = 0; i < n; i++)
+        if (!tutto_zero(zobrist_secchio(chiave(i)), 4 * sizeof(tipo_zobrist))) return false;
+    return true;
+}
+
 TEST(Memoria, MainTableEmptyAfterNewGameAndSameSizeResize) {
+    constexpr uint64_t N = 20000;
     for (int mb : {32, 256}) {
         ASSERT_EQ(inizializzazione_zobrist(mb), mb);
         for (int volta = 0; volta < 2; volta++) {
             anno_incremento();
-            for (uint64_t i = 0; i < 20000; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
-            ASSERT_FALSE(tutto_zero(elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist)));
+            for (uint64_t i = 0; i < N; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
+            ASSERT_FALSE(secchi_vuoti(N));
             const tipo_zobrist* prima = elenco_zobrist;
             if (volta == 0) zobrist_libero();
             else EXPECT_EQ(inizializzazione_zobrist(mb), mb);
             EXPECT_EQ(elenco_zobrist, prima) << "same size: the table is kept";
-            EXPECT_TRUE(tutto_zero(elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist))) << mb << " " << volta;
+            EXPECT_TRUE(secchi_vuoti(N)) << mb << " " << volta;
             EXPECT_EQ((uint64_t)ANNI, 0u);
         }
         // Another size gives a fresh table, empty as well.
-        for (uint64_t i = 0; i < 20000; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
+        for (uint64_t i = 0; i < N; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
         ASSERT_EQ(inizializzazione_zobrist(mb * 2), mb * 2);
-        EXPECT_TRUE(tutto_zero(elenco_zobrist, zobrist_dimensione * sizeof(tipo_zobrist)));
+        EXPECT_TRUE(secchi_vuoti(N));
     }
 }
 
 TEST(Memoria, PawnHashEmptyAfterResetAndSameSizeResize) {
+    constexpr uint64_t PASSO = 97;
     for (int mb : {2, 128}) {
         ASSERT_EQ(pedone_zobrist_inizializzazione(mb), mb);
         for (int volta = 0; volta < 2; volta++) {
-            for (uint64_t i = 0; i < elenco_pedone_numero; i += 97)
+            for (uint64_t i = 0; i < elenco_pedone_numero; i += PASSO)
                 pedone_zobrist[i].parola[i & 3].store(chiave(i), std::memory_order_relaxed);
             const tipo_pedone_casella* prima = pedone_zobrist;
             if (volta == 0) pedone_reset();
             else EXPECT_EQ(pedone_zobrist_inizializzazione(mb), mb);
             EXPECT_EQ(pedone_zobrist, prima);
-            EXPECT_TRUE(tutto_zero(pedone_zobrist, elenco_pedone_numero * sizeof(tipo_pedone_casella))) << mb;
+            for (uint64_t i = 0; i < elenco_pedone_numero; i += PASSO)
+                ASSERT_TRUE(tutto_zero(&pedone_zobrist[i], sizeof(tipo_pedone_casella))) << mb << " " << i;
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/memoria.h"
 #include "tool.h"
 
 namespace {
@@ -90,17 +91,8 @@ struct Motore {
             resto.append(buf, (size_t)k);
         }
     }
-    // Resident memory of the engine in MB, from /proc.
     long residente_mb() const {
-        char nome[64];
-        snprintf(nome, sizeof nome, "/proc/%d/status", (int)pid);
-        FILE* f = fopen(nome, "r");
-        if (!f) return -1;
-        char riga[256];
-        long kb = -1;
-        while (fgets(riga, sizeof riga, f))
-            if (!strncmp(riga, "VmRSS:", 6)) kb = atol(riga + 6);
-        fclose(f);
+        const long kb = residente_kb((int)pid);
         return kb < 0 ? -1 : kb / 1024;
     }
     void chiudi() {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -161,4 +163,18 @@ size_t memoria_residente(const tipo_memoria* m) {
         for (unsigned char c : vec) tot += (c & 1) * pg;
     }
     return tot;
+}
+
+long residente_kb(int pid) {
+    char nome[64];
+    if (pid) snprintf(nome, sizeof nome, "/proc/%d/status", pid);
+    else snprintf(nome, sizeof nome, "/proc/self/status");
+    FILE* f = fopen(nome, "r");
+    if (!f) return -1;
+    char riga[256];
+    long kb = -1;
+    while (fgets(riga, sizeof riga, f))
+        if (strncmp(riga, "VmRSS:", 6) == 0) kb = strtol(riga + 6, nullptr, 10);
+    fclose(f);
+    return kb;
 }

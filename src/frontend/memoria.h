@@ -31,3 +31,6 @@ void memoria_libera(tipo_memoria* m);
 void memoria_azzera(const tipo_memoria* m);
 // Bytes of the table now in memory.
 size_t memoria_residente(const tipo_memoria* m);
+// Resident memory of process `pid` (0: this one) in kB, -1 if unknown; for
+// the tools and tests that watch what the tables commit.
+long residente_kb(int pid);

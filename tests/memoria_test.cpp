@@ -186,6 +186,7 @@ TEST(MemoriaUci, NewGameAndResizeLeaveNoTrace) {
         {"setoption name Hash value 256\nsetoption name PawnsZobrist value 64\n", "ucinewgame\n"},
         {"setoption name Hash value 256\n", "setoption name Hash value 256\nucinewgame\n"},
         {"setoption name Hash value 128\n", "setoption name Hash value 64\nucinewgame\nsetoption name Hash value 128\n"},
+        {"setoption name Hash value 256\n", "setoption name Clear Hash\n"},
     };
     for (auto& c : casi) {
         const auto atteso = ultima_ricerca({c.opzioni + cerca});

@@ -17,6 +17,12 @@
 namespace {
 
 constexpr size_t MB = (size_t)1 << 20;
+// The thread checker's shadow memory grows with every read.
+#ifdef __SANITIZE_THREAD__
+constexpr bool RSS_ESATTO = false;
+#else
+constexpr bool RSS_ESATTO = true;
+#endif
 
 bool tutto_zero(const void* p, size_t n) {
     const uint64_t* w = (const uint64_t*)p;
@@ -47,10 +53,10 @@ TEST(Memoria, ClearZeroesWrittenPagesAndCommitsNoReadOnes) {
             const long dopo = residente_kb(0);
             // The written pages are the only ones that held anything.
             for (size_t o = 0; o < m.byte; o += SCRITTO) ASSERT_TRUE(tutto_zero(p + o, 4096)) << mb << " " << o;
-#ifndef __SANITIZE_THREAD__  // its shadow memory grows with every read
             // Writing a page that was only read would give it memory of its own.
-            EXPECT_LE(dopo, prima + 4096) << mb << " MB table: " << prima << " kB before, " << dopo << " after";
-#endif
+            if (RSS_ESATTO) {
+                EXPECT_LE(dopo, prima + 4096) << mb << " MB table: " << prima << " kB before, " << dopo << " after";
+            }
         }
         memoria_libera(&m);
         EXPECT_EQ(m.base, nullptr);

@@ -513,6 +513,10 @@ TEST(UciStandard, ConsoleBenchIsTheCommandLineBench) {
 
 TEST(UciStandard, ConsoleCommandsAreDroppedDuringASearch) {
     Dialogo d(ZOLVANE_BIN);
+    // The banner read first: a slow start (a sanitizer build on a busy
+    // machine) must not leave it for the lines checked below.
+    d.scrivi("isready\n");
+    ASSERT_TRUE(d.aspetta("readyok", 30));
     d.scrivi("position startpos\ngo infinite\n");
     EXPECT_FALSE(d.aspetta("bestmove", 0.3));
     d.scrivi("d\neval\ngo perft 2\nbench 1\nstop\n");

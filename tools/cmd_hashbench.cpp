@@ -1,9 +1,11 @@
-// zolvane-tool hashbench [--bin PATH] [--moves N] [--movetime MS] [MB...]:
-// what a GUI sees at each Hash size. For each size (default 32, 1024, 4096,
-// 16384) a fresh engine process gets the option, then `ucinewgame` +
-// `isready`, then N (10) `go movetime MS` (200) in a row, each on the game
-// played so far, then `ucinewgame` + `isready` again on the filled table;
-// every reply's wall time is printed, and the engine's resident memory. A reply that takes over a minute ends that run.
+// zolvane-tool hashbench [--bin PATH] [--moves N] [--movetime MS] [--pawns MB]
+// [MB...]: what a GUI sees at each Hash size. For each size (default 32,
+// 1024, 4096, 16384) a fresh engine process gets the option (and
+// PawnsZobrist with --pawns), then `ucinewgame` + `isready`, then N (10)
+// `go movetime MS` (200) in a row, each on the game played so far, then
+// `ucinewgame` + `isready` again on the filled table; every reply's wall time
+// is printed, and the engine's resident memory. A reply that takes over a
+// minute ends that run.
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -124,7 +126,7 @@ void riporta(const char* cosa, double s) {
 }
 
 // One engine process at one size; false when a reply did not come.
-bool misura(const std::string& bin, int mb, int mosse, int movetime) {
+bool misura(const std::string& bin, int mb, int pedoni, int mosse, int movetime) {
     Motore m;
     if (!m.avvia(bin)) {
         fprintf(stderr, "hashbench: cannot start %s\n", bin.c_str());
@@ -140,6 +142,14 @@ bool misura(const std::string& bin, int mb, int mosse, int movetime) {
         const double t = m.aspetta("Optional Hash", LIMITE, &riga);
         printf("Hash %d MB (%s)\n", mb, t < 0 ? "no reply" : riga.c_str());
         riporta("setoption Hash", t);
+        ok = t >= 0;
+    }
+    if (ok && pedoni) {
+        snprintf(testo, sizeof testo, "setoption name PawnsZobrist value %d", pedoni);
+        m.invia(testo);
+        const double t = m.aspetta("Optional PawnsZobrist", LIMITE, &riga);
+        printf("  (%s)\n", t < 0 ? "no reply" : riga.c_str());
+        riporta("setoption PawnsZobrist", t);
         ok = t >= 0;
     }
     if (ok) {
@@ -181,31 +191,32 @@ bool misura(const std::string& bin, int mb, int mosse, int movetime) {
 
 int esegui_hashbench(int argc, char** argv) {
     std::string bin = motore_vicino();
-    int mosse = 10, movetime = 200;
+    int mosse = 10, movetime = 200, pedoni = 0;
     std::vector<int> misure;
     for (int i = 1; i < argc; i++) {
         if (!strcmp(argv[i], "--bin") && i + 1 < argc) bin = argv[++i];
         else if (!strcmp(argv[i], "--moves") && i + 1 < argc) mosse = atoi(argv[++i]);
         else if (!strcmp(argv[i], "--movetime") && i + 1 < argc) movetime = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--pawns") && i + 1 < argc) pedoni = atoi(argv[++i]);
         else if (atoi(argv[i]) >= 1 && atoi(argv[i]) <= 16384) misure.push_back(atoi(argv[i]));
         else {
-            fprintf(stderr, "hashbench: sizes are 1 to 16384 MB; options --bin PATH, --moves N, --movetime MS\n");
+            fprintf(stderr, "hashbench: sizes are 1 to 16384 MB; options --bin PATH, --moves N, --movetime MS, --pawns MB\n");
             return 2;
         }
     }
-    if (mosse < 1 || movetime < 1) {
-        fprintf(stderr, "hashbench: --moves and --movetime must be positive\n");
+    if (mosse < 1 || movetime < 1 || pedoni < 0 || pedoni > 1024) {
+        fprintf(stderr, "hashbench: --moves and --movetime must be positive, --pawns 1 to 1024\n");
         return 2;
     }
     if (misure.empty()) misure = {32, 1024, 4096, 16384};
     signal(SIGPIPE, SIG_IGN);
     printf("engine %s, %d moves of go movetime %d per size\n", bin.c_str(), mosse, movetime);
     bool tutto = true;
-    for (int mb : misure) tutto = misura(bin, mb, mosse, movetime) && tutto;
+    for (int mb : misure) tutto = misura(bin, mb, pedoni, mosse, movetime) && tutto;
     return tutto ? 0 : 1;
 }
 
-ComandoTool cmd("hashbench", "[--bin PATH] [--moves N] [--movetime MS] [MB...]: new game and move times per Hash size",
+ComandoTool cmd("hashbench", "[--bin PATH] [--moves N] [--movetime MS] [--pawns MB] [MB...]: new game and move times per Hash size",
                 esegui_hashbench);
 
 }  // namespace

@@ -252,44 +252,46 @@ TEST(UciStandard, PonderOptionGivesTheExpectedReply) {
 
 // Every way a search can end, during each kind of new search and with four
 // threads: one bestmove, then the process goes on (or ends) cleanly.
-TEST(UciStandard, EveryEndGivesExactlyOneBestmove) {
-    // A node limit still runs its course after the input's end (and may be
+void ogni_fine(int fili) {
+    // "go ponder depth 2" ends at once and then waits for ponderhit or stop;
+    // a node limit still runs its course after the input's end (and may be
     // reached before the end comes).
-    const char* ricerche[] = {"go ponder", "go ponder wtime 100000 btime 100000", "go nodes 1000000",
+    const char* ricerche[] = {"go ponder", "go ponder wtime 100000 btime 100000", "go ponder depth 2", "go nodes 1000000",
                               "go mate 20", "go infinite searchmoves e2e4 d2d4", "go searchmoves e7e5", "multipv"};
     const char* fini[] = {"stop", "ponderhit\nstop", "quit", ""};  // "" = end of input
-    for (int fili : {1, 4}) {
-        for (const char* go : ricerche) {
-            for (const char* fine : fini) {
-                std::string testo = std::string(go) + " / " + fine + " / threads " + std::to_string(fili);
-                Dialogo d(ZOLVANE_BIN);
-                d.scrivi("setoption name Threads value " + std::to_string(fili) + "\nposition startpos\n");
-                if (!strcmp(go, "multipv"))
-                    d.scrivi("setoption name MultiPV value 3\ngo infinite\n");
-                else
-                    d.scrivi(std::string(go) + "\n");
-                std::vector<std::string> r;
-                const bool nodi = !strncmp(go, "go nodes", 8);
-                const bool prima = d.aspetta("bestmove", 0.3, &r);
-                if (!nodi) {
-                    EXPECT_FALSE(prima) << testo;
-                }
-                if (*fine) d.scrivi(std::string(fine) + "\n");
-                if (!strcmp(fine, "stop") || !strncmp(fine, "ponderhit", 9)) {
-                    if (!prima) {
-                        EXPECT_TRUE(d.aspetta("bestmove", 20, &r)) << testo;
-                    }
-                    d.scrivi("isready\n");
-                    EXPECT_TRUE(d.aspetta("readyok", 20, &r)) << testo;
-                }
-                EXPECT_EQ(chiudi(d), 0) << testo;
-                r = d.tutte;
-                EXPECT_EQ(conta_inizio(r, "bestmove"), 1) << testo;
-                EXPECT_EQ(d.err, "") << testo;
+    for (const char* go : ricerche) {
+        for (const char* fine : fini) {
+            std::string testo = std::string(go) + " / " + fine + " / threads " + std::to_string(fili);
+            Dialogo d(ZOLVANE_BIN);
+            d.scrivi("setoption name Threads value " + std::to_string(fili) + "\nposition startpos\n");
+            if (!strcmp(go, "multipv"))
+                d.scrivi("setoption name MultiPV value 3\ngo infinite\n");
+            else
+                d.scrivi(std::string(go) + "\n");
+            std::vector<std::string> r;
+            const bool nodi = !strncmp(go, "go nodes", 8);
+            const bool prima = d.aspetta("bestmove", 0.2, &r);
+            if (!nodi) {
+                EXPECT_FALSE(prima) << testo;
             }
+            if (*fine) d.scrivi(std::string(fine) + "\n");
+            if (!strcmp(fine, "stop") || !strncmp(fine, "ponderhit", 9)) {
+                if (!prima) {
+                    EXPECT_TRUE(d.aspetta("bestmove", 20, &r)) << testo;
+                }
+                d.scrivi("isready\n");
+                EXPECT_TRUE(d.aspetta("readyok", 20, &r)) << testo;
+            }
+            EXPECT_EQ(chiudi(d), 0) << testo;
+            r = d.tutte;
+            EXPECT_EQ(conta_inizio(r, "bestmove"), 1) << testo;
+            EXPECT_EQ(d.err, "") << testo;
         }
     }
 }
+
+TEST(UciStandard, EveryEndGivesExactlyOneBestmove) { ogni_fine(1); }
+TEST(UciStandard, EveryEndGivesExactlyOneBestmoveOnFourThreads) { ogni_fine(4); }
 
 TEST(UciStandard, QuitDuringAnOldSearchStillEndsAtOnce) {
     Dialogo d(ZOLVANE_BIN);

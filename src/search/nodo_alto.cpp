@@ -155,7 +155,7 @@ void cerca_alto(tipo_posizione* P) {
     for (int i = 0; i < n; i++) {
         const uint32_t m = RADICE_LISTA_MOSSA[i].mossa;
         const int vittima = P->qu[MOSSA_A(m)];
-        if (vittima) {
+        if (vittima && !MOSSA_ARROCCO960(m)) {  // Chess960 castling takes nothing
             const int chiave = 16 * pezzo_valu[vittima & 7] - pezzo_valu[P->qu[MOSSA_DA(m)] & 7] - 256;
             RADICE_LISTA_MOSSA[i].mossa = m | (uint32_t)(uint16_t)chiave << 16;
         }

@@ -380,6 +380,14 @@ std::string riga_position(Caso& c) {
             "position fen R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1 moves g8h8",
             "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1 moves h8h7",
             "position fen k7/8/8/8/8/8/8/K7 w - - 300 1", "position fen k7/8/8/8/8/8/8/K7 w - - -5 -5",
+            // Chess960 (read only with UCI_Chess960 on): castling as the
+            // king taking its rook, X-FEN, rights that name no rook.
+            "position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9 moves g1h1 g8h8",
+            "position fen rnbbqkrn/pppppppp/8/8/8/8/PPPPPPPP/RNBBQKRN w GAga - 0 1 moves f1g1 f8g8 g1g2",
+            "position fen bnrkqbnr/pppppppp/8/8/8/8/PPPPPPPP/BNRKQBNR w HChc - 0 1 moves d1c1 d8c8 c1c2",
+            "position fen 1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq - 0 1 moves e1b1 e8g8",
+            "position fen 4k3/8/8/8/8/8/8/4K3 w HAha - 0 1", "position fen 4k3/8/8/8/8/8/8/RK4RR w HG - 0 1",
+            "position startpos moves e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1h1 e8h8",
         };
         return c.scegli(strane);
     }
@@ -393,7 +401,7 @@ std::string riga_setoption(Caso& c) {
                                        "", "value", "Ponder", "MultiPV", "Hash value", "UCI_Chess960",
                                        "TitanicCPUs", "Pawns Zobrist", "\xc3\xa9t\xc3\xa9"};
     static const char* const veri[] = {"Hash",    "PawnsZobrist", "TitanicMode", "TitanicCPUsSizings", "Threads",
-                                       "MultiPV", "Ponder",       "Clear Hash",  "Move Overhead"};
+                                       "MultiPV", "Ponder",       "Clear Hash",  "Move Overhead", "UCI_Chess960"};
     // The endgame-table options, with the repository's tables, a missing
     // folder, several folders or none.
     static const char* const tavole[] = {"SyzygyPath", "SyzygyProbeLimit", "SyzygyProbeDepth", "Syzygy50MoveRule"};
@@ -402,7 +410,8 @@ std::string riga_setoption(Caso& c) {
     const std::string nome = c.prob(10) ? c.scegli(tavole) : c.prob(75) ? c.scegli(veri) : c.scegli(nomi);
     std::string valore;
     if (nome == "SyzygyPath" && c.prob(80)) valore = c.scegli(percorsi);
-    else if ((nome == "TitanicMode" || nome == "Ponder" || nome == "Syzygy50MoveRule") && c.prob(70))
+    else if ((nome == "TitanicMode" || nome == "Ponder" || nome == "Syzygy50MoveRule" || nome == "UCI_Chess960") &&
+             c.prob(70))
         valore = c.prob(60) ? "true" : "false";
     else if (c.prob(60)) valore = std::to_string(c.prob(70) ? c.tra(1, 64) : c.tra(1, 4));
     else valore = numero_strano(c);

@@ -37,20 +37,23 @@ std::vector<Atteso> suite(const std::string& file) {
     return v;
 }
 
-// Every listed count of `file` at depths in [da, a], of every `passo`-th
-// position, with the last ply counted in bulk and with every leaf made
-// (which tests make and unmake on each move of the tree).
-void verifica_suite(const std::string& file, int da, int a, int passo = 1) {
+// Every listed count of `file` at depths in [da, a], of the positions whose
+// number is `resto` modulo `passo`, with the last ply counted in bulk and,
+// unless `solo_in_blocco`, with every leaf made (which tests make and unmake
+// on each move of the tree).
+void verifica_suite(const std::string& file, int da, int a, int passo = 1, int resto = 0, bool solo_in_blocco = false) {
     auto P = nuova_posizione();
     int provati = 0;
     std::string ultima;
     int numero = -1;
     for (const Atteso& x : suite(file)) {
         if (x.fen != ultima) numero++, ultima = x.fen;
-        if (x.profondita < da || x.profondita > a || numero % passo) continue;
+        if (x.profondita < da || x.profondita > a || numero % passo != resto) continue;
         imposta(P, x.fen);
         EXPECT_EQ(perft(P, x.profondita), x.foglie) << x.fen << " depth " << x.profondita << " in bulk";
-        EXPECT_EQ(perft(P, x.profondita, true), x.foglie) << x.fen << " depth " << x.profondita << " per leaf";
+        if (!solo_in_blocco) {
+            EXPECT_EQ(perft(P, x.profondita, true), x.foglie) << x.fen << " depth " << x.profondita << " per leaf";
+        }
         provati++;
     }
     EXPECT_GT(provati, 0);
@@ -104,12 +107,21 @@ TEST(PerftLento, StandardSuiteDepth5) { verifica_suite("standard.epd", 5, 5); }
 TEST(PerftLento, StandardSuiteDepth6) { verifica_suite("standard.epd", 6, 6); }
 TEST(PerftLento, StockfishSuite) { verifica_suite("stockfish_perft_sh.epd", 1, 7); }
 
-// The 960 start arrays a few moves in, Shredder castling fields. Depth 4 of
-// all of them takes about half a minute on one core, too long for the fast
-// suite (and far longer under the sanitizers).
+// The 960 start arrays a few moves in, Shredder castling fields. Depth 4
+// counted in bulk takes about 4 s on one core (in two halves, for two
+// cores; some 20 s under the address sanitizer); making every leaf at depth
+// 4, about 30 s, is left to the slow suite.
 TEST(Perft, FischerSuiteToDepth3) {
     Modo960 m;
     verifica_suite("fischer.epd", 1, 3);
+}
+TEST(Perft, FischerSuiteDepth4InBulkEven) {
+    Modo960 m;
+    verifica_suite("fischer.epd", 4, 4, 2, 0, true);
+}
+TEST(Perft, FischerSuiteDepth4InBulkOdd) {
+    Modo960 m;
+    verifica_suite("fischer.epd", 4, 4, 2, 1, true);
 }
 TEST(PerftLento, FischerSuiteDepth4) {
     Modo960 m;

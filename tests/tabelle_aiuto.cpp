@@ -4,40 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-bool bianco(char c) { return c >= 'A' && c <= 'Z'; }
-
-// Square s attacked by a man of the given colour on the board q (FEN letters).
-bool attaccato(const char* q, int s, bool da_bianco) {
-    const int f = s & 7, r = s >> 3;
-    auto pezzo = [&](int ff, int rr) -> char {
-        if (ff < 0 || ff > 7 || rr < 0 || rr > 7) return 0;
-        const char c = q[rr * 8 + ff];
-        return c && bianco(c) == da_bianco ? (char)toupper(c) : 0;
-    };
-    const int pr = da_bianco ? r - 1 : r + 1;
-    if (pezzo(f - 1, pr) == 'P' || pezzo(f + 1, pr) == 'P') return true;
-    for (int df = -2; df <= 2; df++)
-        for (int dr = -2; dr <= 2; dr++) {
-            if (std::abs(df) + std::abs(dr) == 3 && pezzo(f + df, r + dr) == 'N') return true;
-            if (std::abs(df) <= 1 && std::abs(dr) <= 1 && (df || dr) && pezzo(f + df, r + dr) == 'K') return true;
-        }
-    static const int dir[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    for (int d = 0; d < 8; d++) {
-        for (int ff = f + dir[d][0], rr = r + dir[d][1]; ff >= 0 && ff < 8 && rr >= 0 && rr < 8;
-             ff += dir[d][0], rr += dir[d][1]) {
-            const char c = q[rr * 8 + ff];
-            if (!c) continue;
-            const char p = pezzo(ff, rr);
-            if (p == 'Q' || (d < 4 && p == 'R') || (d >= 4 && p == 'B')) return true;
-            break;
-        }
-    }
-    return false;
-}
-
-}  // namespace
+#include "fuzz/posizione_casuale.h"
 
 std::string fen_finale_casuale(Caso& caso, int uomini) {
     for (;;) {
@@ -76,21 +43,7 @@ std::string fen_finale_casuale(Caso& caso, int uomini) {
                     ep = std::string(1, char('a' + (dietro & 7))) + char('1' + (dietro >> 3));
             }
         }
-        std::string fen;
-        for (int r = 7; r >= 0; r--) {
-            int vuoti = 0;
-            for (int f = 0; f < 8; f++) {
-                const char c = q[r * 8 + f];
-                if (!c) {
-                    vuoti++;
-                    continue;
-                }
-                if (vuoti) fen += char('0' + vuoti), vuoti = 0;
-                fen += c;
-            }
-            if (vuoti) fen += char('0' + vuoti);
-            if (r) fen += '/';
-        }
+        const std::string fen = campo_pezzi(q);
         const int mezze = ep == "-" && caso.sotto(4) == 0 ? 1 + caso.sotto(99) : 0;
         return fen + (tocca_bianco ? " w - " : " b - ") + ep + " " + std::to_string(mezze) + " 1";
     }

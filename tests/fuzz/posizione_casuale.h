@@ -39,6 +39,26 @@ inline bool attaccato(const char* q, int s, bool da_bianco) {
     return false;
 }
 
+// The piece field of a FEN for the board q (FEN letters, 0 for empty, a1 = 0).
+inline std::string campo_pezzi(const char* q) {
+    std::string f;
+    for (int r = 7; r >= 0; r--) {
+        int vuoti = 0;
+        for (int ff = 0; ff < 8; ff++) {
+            const char p = q[r * 8 + ff];
+            if (!p) {
+                vuoti++;
+                continue;
+            }
+            if (vuoti) f += char('0' + vuoti), vuoti = 0;
+            f += p;
+        }
+        if (vuoti) f += char('0' + vuoti);
+        if (r) f += '/';
+    }
+    return f;
+}
+
 // Many queens, three checkers, pawns anywhere from the second to the seventh
 // rank, castling rights where king and rook stand at home, an en passant
 // square where a double step could just have happened. The side to move is
@@ -79,21 +99,7 @@ std::string fen_casuale(Caso& c) {
     bool bianco = prob(50);
     if (bianco && n_attaccato) bianco = false;
     else if (!bianco && b_attaccato) bianco = true;
-    std::string f;
-    for (int r = 7; r >= 0; r--) {
-        int vuoti = 0;
-        for (int ff = 0; ff < 8; ff++) {
-            const char p = q[r * 8 + ff];
-            if (!p) {
-                vuoti++;
-                continue;
-            }
-            if (vuoti) f += char('0' + vuoti), vuoti = 0;
-            f += p;
-        }
-        if (vuoti) f += char('0' + vuoti);
-        if (r) f += '/';
-    }
+    std::string f = campo_pezzi(q);
     f += bianco ? " w " : " b ";
     std::string oo;
     if (q[E1] == 'K' && q[H1] == 'R' && prob(60)) oo += 'K';

@@ -5,6 +5,7 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -284,6 +285,72 @@ bool apri_wdl(const std::string& bianchi, const std::string& neri) {
     return false;
 }
 
+// Whether a linked name is a WDL table, with its men.
+bool tavola_wdl(const std::string& nome, std::string* bianchi, std::string* neri) {
+    return nome.size() > 5 && nome.compare(nome.size() - 5, 5, ".rtbw") == 0 &&
+           nome_tavola(nome.substr(0, nome.size() - 5), bianchi, neri);
+}
+
+// The WDL tables of `legati` (linked in `cartella`) that cannot be opened,
+// tried first in a child process: a damaged file that makes the library
+// fault, fail an assertion or recurse without end then ends the child and
+// leaves nothing of the library's half-made state in this process. A child
+// that dies names the table it was opening; the next child goes on without it.
+std::vector<bool> prova_in_figlio(const std::vector<std::pair<std::string, std::string>>& legati,
+                                  const std::string& cartella) {
+    std::vector<bool> cattivo(legati.size(), false);
+    for (size_t giro = 0; giro <= legati.size(); giro++) {
+        int fd[2];
+        if (pipe(fd) != 0) return cattivo;
+        fflush(stdout);
+        fflush(stderr);
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(fd[0]);
+            close(fd[1]);
+            return cattivo;
+        }
+        if (pid == 0) {
+            // Nothing the library says here reaches the engine's output.
+            const int nulla = open("/dev/null", O_WRONLY);
+            if (nulla >= 0) {
+                dup2(nulla, 1);
+                dup2(nulla, 2);
+            }
+            close(fd[0]);
+            if (tb_init(cartella.c_str()))
+                for (uint32_t i = 0; i < legati.size(); i++) {
+                    std::string b, n;
+                    if (cattivo[i] || !tavola_wdl(legati[i].first, &b, &n)) continue;
+                    if (write(fd[1], &i, sizeof i) != sizeof i) break;
+                    const uint32_t esito = apri_wdl(b, n) ? 0 : 1;
+                    if (write(fd[1], &esito, sizeof esito) != sizeof esito) break;
+                }
+            _exit(0);
+        }
+        close(fd[1]);
+        uint32_t coppia[2];
+        size_t letti = 0;
+        bool aperta = false;  // a table the child began and did not finish
+        for (;;) {
+            const ssize_t k = read(fd[0], (char*)coppia + letti, sizeof coppia - letti);
+            if (k <= 0) break;
+            letti += (size_t)k;
+            aperta = letti >= sizeof(uint32_t) && letti < sizeof coppia;
+            if (letti == sizeof coppia) {
+                if (coppia[0] < cattivo.size() && coppia[1]) cattivo[coppia[0]] = true;
+                letti = 0;
+            }
+        }
+        close(fd[0]);
+        int stato = 0;
+        waitpid(pid, &stato, 0);
+        if (!aperta || coppia[0] >= cattivo.size()) break;
+        cattivo[coppia[0]] = true;
+    }
+    return cattivo;
+}
+
 // ------------------------------------------------------------ hits
 struct alignas(64) tipo_colpi {
     Rilassato<uint64_t> n;
@@ -371,8 +438,22 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
         legati.emplace_back(nome, file);
     }
     // A WDL table that cannot be read now would be tried again at every
-    // probe, on any search thread: it is taken out and the others are set up
-    // again, until every one left opens.
+    // probe, on any search thread: it is taken out and the others are set
+    // up, tried in a child process first and again here (under the guard)
+    // until every one left opens.
+    {
+        const std::vector<bool> cattivo = prova_in_figlio(legati, cartella_link);
+        std::vector<std::pair<std::string, std::string>> restano;
+        for (size_t i = 0; i < legati.size(); i++) {
+            if (!cattivo[i]) {
+                restano.push_back(legati[i]);
+                continue;
+            }
+            esito.avvisi.push_back("table " + legati[i].second + " cannot be read, not used");
+            unlink((cartella_link + "/" + legati[i].first).c_str());
+        }
+        legati.swap(restano);
+    }
     for (;;) {
         bool pronto = false;
         if (!protetto([&] { pronto = tb_init(cartella_link.c_str()); }) || !pronto) {
@@ -385,8 +466,7 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
         for (size_t i = 0; i < legati.size();) {
             const std::string& nome = legati[i].first;
             std::string b, n;
-            if (nome.size() > 5 && nome.compare(nome.size() - 5, 5, ".rtbw") == 0 &&
-                nome_tavola(nome.substr(0, nome.size() - 5), &b, &n) && !apri_wdl(b, n)) {
+            if (tavola_wdl(nome, &b, &n) && !apri_wdl(b, n)) {
                 esito.avvisi.push_back("table " + legati[i].second + " cannot be read, not used");
                 unlink((cartella_link + "/" + nome).c_str());
                 legati.erase(legati.begin() + (long)i);

@@ -105,21 +105,45 @@ bool memoria_mappa(tipo_memoria* m, size_t byte) {
     return true;
 }
 
+void memoria_libera(tipo_memoria* m) {
+    if (m->base) munmap(m->base, m->byte);
+    m->base = nullptr;
+    m->byte = 0;
+}
+
+// Gives a table back. Unmapping gigabytes in 4 KB pages takes the system a
+// good part of a second, so a large one goes on a thread of its own while
+// the command that dropped it is answered (nothing waits for that thread,
+// and the process may end before it does).
+static void rilascia(tipo_memoria* m) {
+    if (m->base && m->byte >= PER_FILO) {
+        try {
+            std::thread([base = m->base, byte = m->byte] { munmap(base, byte); }).detach();
+            m->base = nullptr;
+            m->byte = 0;
+            return;
+        } catch (...) {
+        }
+    }
+    memoria_libera(m);
+}
+
 size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo) {
     if (m->base && m->byte == byte) {
         memoria_azzera(m);
         return byte;
     }
-    memoria_libera(m);
+    // The new table first, so that the old one can be given back meanwhile;
+    // where both do not fit, the old one goes first.
+    tipo_memoria vecchia = *m;
+    if (byte >= minimo && memoria_mappa(m, byte)) {
+        rilascia(&vecchia);
+        return byte;
+    }
+    memoria_libera(&vecchia);
     for (; byte >= minimo && byte > 0; byte /= 2)
         if (memoria_mappa(m, byte)) return byte;
     return 0;
-}
-
-void memoria_libera(tipo_memoria* m) {
-    if (m->base) munmap(m->base, m->byte);
-    m->base = nullptr;
-    m->byte = 0;
 }
 
 void memoria_azzera(const tipo_memoria* m) {

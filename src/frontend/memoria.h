@@ -19,8 +19,10 @@ bool memoria_mappa(tipo_memoria* m, size_t byte);
 // A table of `byte` bytes (a power of two), cleared: the table kept when it
 // already has that size (its pages in use stay, which a GUI setting the same
 // size at every start is glad of), otherwise a new mapping of the largest
-// of byte, byte / 2, ... down to `minimo` that the system grants. Returns the
-// size mapped, 0 when not even `minimo` could be.
+// of byte, byte / 2, ... down to `minimo` that the system grants, the old
+// one given back (a large one by a thread of its own, so that the command
+// does not wait for the system to take gigabytes back). Returns the size
+// mapped, 0 when not even `minimo` could be.
 size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo);
 // Gives the pages back to the system.
 void memoria_libera(tipo_memoria* m);

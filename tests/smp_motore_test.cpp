@@ -246,7 +246,11 @@ void sessione(int ricerche, uint64_t seme, int fili = 4) {
     Stato fine = stato(d.pid);
     EXPECT_EQ(fine.threads, inizio.threads);
     EXPECT_LE(fine.stk_kb, inizio.stk_kb + 64) << "main stack";
-    EXPECT_LE(fine.rss_kb, inizio.rss_kb + 8 * 1024) << "resident memory";
+    // Each thread's evaluation cache and gain row (384 KB) become resident
+    // as its searches fill them, which may take past the first searches;
+    // under ThreadSanitizer with their shadow memory, four times as much.
+    const long tabelle_kb = (long)fili * 384 * (FILI_SANITIZER ? 4 : 1);
+    EXPECT_LE(fine.rss_kb, inizio.rss_kb + 8 * 1024 + tabelle_kb) << "resident memory";
     d.scrivi("quit\n");
     EXPECT_EQ(d.fine(120), 0);
 }

@@ -9,8 +9,12 @@
 #include "frontend/sorvegliare.h"
 #include "motore.h"
 
-// White moves made by the main thread; every 4096th one polls the clock.
+// White moves made by the main thread; every (NODE_CHECK_MASCHERA + 1)th one
+// polls the clock: every 4096th in the serial search, every 512th on several
+// threads, where the main thread shares the cores with its helpers and may
+// make its moves far more slowly.
 extern uint64_t NODE_CHECK;
+extern uint64_t NODE_CHECK_MASCHERA;
 
 // Castling rights kept when a move touches the square (origin or target),
 // for the usual array; a game's own table is its tipo_arrocco_schema.
@@ -141,7 +145,7 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     if constexpr (C == BIANCO) {
         if (P->cpu == 0) {
             NODE_CHECK++;
-            if ((NODE_CHECK & 4095) == 0) risolvere_termine(P, 0);
+            if ((NODE_CHECK & NODE_CHECK_MASCHERA) == 0) risolvere_termine(P, 0);
         }
     }
     tipo_dinamico* N = P->DIN + 1;

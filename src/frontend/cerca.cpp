@@ -138,6 +138,7 @@ void cerca(tipo_posizione* POSIZIONE) {
     if (parallelo) {
         dulo_init_smp();
         R = &ROOT_POSIZIONE[0][0];
+        if (CPUS_SIZE > 1) NODE_CHECK_MASCHERA = 511;
     }
     // The stop jump lands here. Nothing after it reads a local written
     // after setjmp; every frame it leaves holds only plain data.
@@ -149,6 +150,7 @@ void cerca(tipo_posizione* POSIZIONE) {
     }
     if (parallelo) dulo_congeda();
     salto_ok = 0;
+    NODE_CHECK_MASCHERA = 4095;
     abisso_precedente = radice_abisso;
     if (R == P) torna_radice(POSIZIONE);
     const int64_t x = orologio() - OROLOGIO;

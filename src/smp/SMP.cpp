@@ -172,12 +172,7 @@ void rp_init() {
 
 void* dulo_thread(void* A) {
     const int cpu = *(int*)A;
-    blocca(&SMP_DULO);
-    init_threads++;
-    sblocca(&SMP_DULO);
-    // No waiting here for the other threads to start: dulo_init_smp does
-    // that, and a thread still waiting when a short search already ended
-    // would wait for ever (the count falls again as threads park).
+    // Counted in init_threads by its creator.
     thread_stall(&NULL_PARENT, cpu);
     return nullptr;
 }
@@ -220,8 +215,14 @@ void dulo_init_smp() {
     for (tipo_posizione*& a : smp_attesa) a = nullptr;
     cpu_set_t nuclei;
     smp_gira = sched_getaffinity(0, sizeof nuclei, &nuclei) == 0 && CPU_COUNT(&nuclei) >= n;
+    // Each thread is counted as it is woken or created, and the search starts
+    // at once: waiting until every thread runs cost the answer up to tens of
+    // milliseconds on a machine with fewer free cores than threads. A thread
+    // recruited before it runs starts on its work when it wakes; one that
+    // wakes after the search ended parks again, and dulo_end_smp waits for it.
     for (int j = 1; j < n; j++) {
         ARGS[j] = j;
+        init_threads++;
         if (INIT[j]) {
             blocca(&WAKEUP_LOCK[j]);
             SVEGLIA[j] = 1;
@@ -232,11 +233,11 @@ void dulo_init_smp() {
             smp_thread_creati++;
         } else {
             // No more threads to be had: search with those that exist.
+            init_threads--;
             smp_numero = j;
             break;
         }
     }
-    while (init_threads < smp_numero) sched_yield();
 
     tipo_posizione* R = &ROOT_POSIZIONE[0][0];
     R->used = 1;
@@ -413,9 +414,6 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
             while (!SVEGLIA[cpu]) pthread_cond_wait(&WAKEUP[cpu], &WAKEUP_LOCK[cpu]);
             SVEGLIA[cpu] = 0;
             sblocca(&WAKEUP_LOCK[cpu]);
-            blocca(&SMP_DULO);
-            init_threads++;
-            sblocca(&SMP_DULO);
             continue;
         }
         sblocca(&SMP_DULO);

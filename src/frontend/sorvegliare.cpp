@@ -188,7 +188,7 @@ void risolvere_termine(tipo_posizione* POSIZIONE, int d) {
     const tipo_limiti& L = LIMITI;
     if (d == L.abisso) ferma();
     // Tested here only, so that with one thread the stop point is the same
-    // in every run: it comes within 4096 White moves after the limit.
+    // in every run: it comes within a poll interval of White moves after the limit.
     if (L.nodi && nodi_ricerca() >= L.nodi) ferma();
     if (d > 0 && L.matto && matto_entro(radice_valu, L.matto)) ferma();
     if (t - INVIO > 1000000) notizia(t);

@@ -304,9 +304,13 @@ TEST(SyzygyMotore, PartiteVinteFinoAlMatto) {
 TEST(SyzygyMotoreLento, PartiteVinteFinoAlMatto) {
     const std::vector<std::string> fen(std::begin(VINTE), std::end(VINTE));
     partite(fen, true, 50, true);
-    const int senza = partite(fen, false, 50, false);
-    printf("without tables %d of %zu won games were not converted\n", senza, fen.size());
-    ::testing::Test::RecordProperty("failed_without_tables", senza);
+    // Without tables: how many the search alone does not convert, at the
+    // same move time and at a fifth of it (reported, not required).
+    for (int ms : {50, 10}) {
+        const int senza = partite(fen, false, ms, false);
+        printf("without tables, %d ms a move: %d of %zu won games were not converted\n", ms, senza, fen.size());
+        ::testing::Test::RecordProperty("failed_without_tables_" + std::to_string(ms) + "ms", senza);
+    }
 }
 
 }  // namespace

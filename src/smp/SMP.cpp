@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -53,7 +54,9 @@ static bool smp_congedato = false;
 // has a core of its own: the moves of a split point are often gone within a
 // fraction of a millisecond, and waking a sleeping thread costs tens of
 // microseconds on the path of the search. With fewer cores than threads they
-// sleep at once and leave the cores to the threads at work.
+// sleep at once and leave the cores to the threads at work; so they do when
+// other processes keep so many cores busy that fewer are free than threads
+// (a spinning thread would take its share from the threads at work).
 static std::atomic<bool> smp_gira{false};
 // Per thread: the record whose split point it waits for, none in its
 // outermost loop (changed under SMP_DULO). With more than four threads a
@@ -177,6 +180,28 @@ void* dulo_thread(void* A) {
     return nullptr;
 }
 
+// Cores this process may use, less those that other processes keep busy
+// right now: the running tasks the system counts, this thread among them
+// (the workers are parked). Read at most every 100 ms.
+static int nuclei_liberi() {
+    static int64_t letto = 0;
+    static int liberi = 1;
+    const int64_t ora = adesso_ns();
+    if (letto && ora - letto < 100000000) return liberi;
+    letto = ora;
+    cpu_set_t insieme;
+    const int nuclei = sched_getaffinity(0, sizeof insieme, &insieme) == 0 ? CPU_COUNT(&insieme) : 1;
+    liberi = nuclei;
+    if (FILE* f = fopen("/proc/loadavg", "r")) {
+        double a, b, c;
+        int correnti = 0, tutti = 0;
+        if (fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &correnti, &tutti) == 5 && correnti > 1)
+            liberi = nuclei - (correnti - 1);
+        fclose(f);
+    }
+    return liberi;
+}
+
 void dulo_init_smp() {
     int n = (int)CPUS_SIZE;
     if (n < 1) n = 1;
@@ -213,8 +238,7 @@ void dulo_init_smp() {
     smp_split_abisso = molti ? SPLIT_ABISSO_MOLTI : 14;
     smp_aiuto_proprio = smp_unione = molti;
     for (tipo_posizione*& a : smp_attesa) a = nullptr;
-    cpu_set_t nuclei;
-    smp_gira = sched_getaffinity(0, sizeof nuclei, &nuclei) == 0 && CPU_COUNT(&nuclei) >= n;
+    smp_gira = nuclei_liberi() >= n;
     // Each thread is counted as it is woken or created, and the search starts
     // at once: waiting until every thread runs cost the answer up to tens of
     // milliseconds on a machine with fewer free cores than threads. A thread

@@ -363,7 +363,10 @@ TEST_F(Smp, MainThreadWaitingAtItsSplitPointStopsOnTheClock) {
         const bool saltato = fermata_dall_orologio(n);
         EXPECT_TRUE(saltato) << n << " threads";
         EXPECT_EQ(scaduti, 0) << n << " threads";
-        EXPECT_EQ(fermati, std::min(n, SMP_RECLUTE) - 1) << n << " threads";
+        // Every recruit came to the split point (one woken too late to
+        // start its move only sees it closed), and none searched on.
+        EXPECT_EQ(entrate, std::min(n, SMP_RECLUTE) - 1) << n << " threads";
+        EXPECT_GE(fermati, 1) << n << " threads";
         EXPECT_EQ(init_threads, 1);
     }
 }

@@ -182,6 +182,9 @@ TEST(UciStandard, SearchmovesAnswersOnlyAMoveGiven) {
 
 TEST(UciStandard, PonderWaitsForPonderhitThenStop) {
     Dialogo d(ZOLVANE_BIN);
+    // The banner read first, so that the search's lines come alone below.
+    d.scrivi("isready\n");
+    ASSERT_TRUE(d.aspetta("readyok", 30));
     d.scrivi("position startpos\ngo ponder\n");
     EXPECT_FALSE(d.aspetta("bestmove", 0.5));
     // With no clock a ponder hit leaves an infinite search.

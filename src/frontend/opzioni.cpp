@@ -87,7 +87,8 @@ const tipo_opzione OPZIONI[] = {
      "reply"},
     {"MultiPV", Tipo_opzione::spin, 1, 1, 256, multi_pv, nullptr,
      "the best N root moves get exact scores in every iteration, printed after it as N lines `info ... multipv k "
-     "score ...` in score order (no aspiration window, so slower); 1 is the plain search"},
+     "score ...` in score order (no aspiration window, so slower); a search stopped inside an iteration answers "
+     "with the last completed one's lines; 1 is the plain search"},
     {"Ponder", Tipo_opzione::check, 0, 0, 0, ponder, nullptr,
      "`bestmove` carries `ponder M`, the expected reply (the second move of the principal variation) when the "
      "tables know one; `go ponder` works either way"},

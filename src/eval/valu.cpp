@@ -182,6 +182,9 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
         const int pezzo = P->qu[a];
         int32_t delta = statico_valu[pezzo][a] - statico_valu[pezzo][da];
         if (D->cattura) delta -= statico_valu[D->cattura][a];
+        // Chess960 castling's target is the rook's old square: the change
+        // of both men's squares instead.
+        if (MOSSA_ARROCCO960(mossa)) delta = D->statico - prima->statico;
         const int32_t b = (finale_valu(delta) * (32 - fase) + apertura_valu(delta) * fase) / 32;
         const int32_t pe = prima->valu_posizionale + b;
         const int32_t e = pe + materiale_valu;

@@ -34,8 +34,11 @@ namespace {
 // Fathom runs under a guard: such a fault in that thread jumps back out of
 // the call, which then counts as not found, and the material of the position
 // is not probed again. The guard is one thread-local pointer; Fathom, as
-// Debian builds it, holds no lock and allocates nothing while probing, so
-// leaving its frames this way leaves nothing half done.
+// Debian builds it, holds no lock, and a WDL probe allocates nothing (every
+// WDL table is opened, and tried in a child process, while loading), so
+// leaving its frames this way leaves nothing half done. Only a DTZ table,
+// opened at its first root probe, can fault while half set up: its material
+// is then never probed again.
 thread_local sigjmp_buf* salto_guasto = nullptr;
 struct sigaction gestori_vecchi[NSIG];
 constexpr int SEGNALI_GUASTO[] = {SIGSEGV, SIGBUS, SIGABRT};

@@ -64,6 +64,53 @@ TEST(Memoria, ClearZeroesWrittenPagesAndCommitsNoReadOnes) {
     }
 }
 
+// Whether the system gives huge pages to mappings that ask for them.
+bool pagine_enormi() {
+    FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char riga[128] = "";
+    const bool ok = fgets(riga, sizeof riga, f) && !strstr(riga, "[never]");
+    fclose(f);
+    return ok;
+}
+
+// A large table the searches have filled moves to huge pages over a few
+// clears, and reads as zeros all the while.
+TEST(Memoria, FilledLargeTableMovesToHugePages) {
+    tipo_memoria m;
+    ASSERT_TRUE(memoria_mappa(&m, 256 * MB));
+    char* p = (char*)m.base;
+    for (size_t o = 0; o < m.byte; o += 4096) p[o + (o >> 12) % 4096] = 1;
+    EXPECT_EQ(memoria_pezzi_enormi(&m), 0u);
+    const long prima = residente_kb(0);
+    for (int volta = 0; volta < 50 && memoria_pezzi_enormi(&m) < m.byte / (2 * MB); volta++) {
+        memoria_azzera(&m);
+        for (size_t o = 0; o < m.byte; o += 4096) ASSERT_EQ(p[o + (o >> 12) % 4096], 0) << o;
+        for (size_t o = 0; o < m.byte; o += 4096) p[o] = 1;  // the next game's writes
+    }
+    if (pagine_enormi()) {
+        EXPECT_EQ(memoria_pezzi_enormi(&m), m.byte / (2 * MB));
+    }
+    if (RSS_ESATTO) {
+        EXPECT_LE(residente_kb(0), prima + 8192) << "the move commits no more than was in use";
+    }
+    memoria_azzera(&m);
+    for (size_t o = 0; o < m.byte; o += 4096) ASSERT_TRUE(tutto_zero(p + o, 4096)) << o;
+    memoria_libera(&m);
+}
+
+// A large table used only in part stays in 4 KB pages.
+TEST(Memoria, PartlyUsedLargeTableStaysInSmallPages) {
+    tipo_memoria m;
+    ASSERT_TRUE(memoria_mappa(&m, 256 * MB));
+    char* p = (char*)m.base;
+    for (size_t o = 0; o < m.byte; o += 3 * 4096) p[o] = 1;  // a third of the pages
+    for (int volta = 0; volta < 3; volta++) memoria_azzera(&m);
+    EXPECT_EQ(memoria_pezzi_enormi(&m), 0u);
+    EXPECT_FALSE(m.enorme);
+    memoria_libera(&m);
+}
+
 TEST(Memoria, RefusedSizeMapsNothing) {
     tipo_memoria m;
     EXPECT_FALSE(memoria_mappa(&m, 0));

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +20,12 @@ namespace {
 // The huge-page size on x86-64: tables start on such a boundary so that the
 // system can back all of them with huge pages.
 constexpr size_t PEZZO = (size_t)2 << 20;
-// Huge pages are asked for up to this size. The first write to a huge page
-// zeroes all 2 MB of it, and the first search writes all over the table: a
-// table of gigabytes in huge pages would take its whole size in page faults
-// in its first moves (seconds), where 4 KB pages cost only what the search
-// really touches.
+// Huge pages are asked for from the start up to this size. The first write
+// to a huge page zeroes all 2 MB of it, and the first search writes all over
+// the table: a table of gigabytes in huge pages would take its whole size in
+// page faults in its first moves (seconds), where 4 KB pages cost only what
+// the search really touches. Larger tables start in 4 KB pages and move to
+// huge pages as the searches fill them (memoria_azzera).
 constexpr size_t ENORME_MASSIMO = (size_t)64 << 20;
 // A thread is worth starting for at least this much of a table.
 constexpr size_t PER_FILO = (size_t)128 << 20;
@@ -52,40 +56,110 @@ bool con_swap() {
     return s;
 }
 
-// Zeroes [p, p + n), page aligned, whole pages. Pages in memory that are not
-// zero already are zeroed with memset; the others are not written, because a
-// page a probe has only read is the system's shared zero page, and writing it
-// would give it memory of its own. Pages not in memory are dropped, in case
-// they were swapped out.
-void azzera_tratto(char* p, size_t n, std::vector<unsigned char>& vec) {
+// Pages of a piece in memory, counted from a residency vector.
+size_t presenti(const unsigned char* vec, size_t pagine) {
+    size_t n = 0;
+    for (size_t i = 0; i < pagine; i++) n += vec[i] & 1;
+    return n;
+}
+
+// MADV_POPULATE_WRITE (Linux 5.14): where it is missing, pieces are not
+// moved to huge pages.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+std::atomic<bool> popola_ok{true};
+
+// Gives the piece a fresh huge page: the system drops its 4 KB pages and
+// writes the huge page's zeros itself. False when it would not.
+bool in_pagina_enorme(char* a) {
+    if (!popola_ok.load(std::memory_order_relaxed) || madvise(a, PEZZO, MADV_DONTNEED) != 0) return false;
+    if (madvise(a, PEZZO, MADV_POPULATE_WRITE) == 0) return true;
+    if (errno == EINVAL) popola_ok.store(false, std::memory_order_relaxed);
+    return false;  // the piece is left empty, which reads as zeros too
+}
+
+// Zeroes the pages [a, a + len) whose residency is in vec. Pages in memory
+// that are not zero already are zeroed with memset; the others are not
+// written, because a page a probe has only read is the system's shared zero
+// page, and writing it would give it memory of its own. Pages not in memory
+// are dropped, in case they were swapped out.
+void azzera_pagine(char* a, size_t len, const unsigned char* vec) {
+    const size_t pg = pagina(), pagine = len / pg;
+    for (size_t i = 0; i < pagine;) {
+        if (vec[i] & 1) {
+            if (!tutto_zero(a + i * pg, pg)) memset(a + i * pg, 0, pg);
+            i++;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < pagine && !(vec[j] & 1)) j++;
+        if (con_swap() && madvise(a + i * pg, (j - i) * pg, MADV_DONTNEED) != 0) memset(a + i * pg, 0, (j - i) * pg);
+        i = j;
+    }
+}
+
+// A share of a clear: [p, p + n) of table m, starting at piece `primo`.
+struct Parte {
+    char* p;
+    size_t n;
+    size_t primo;
+};
+
+// Pieces of 4 KB pages that the searches have filled to seven pages in
+// eight are moved to huge pages when the table asks for them (so that the
+// move commits little that was not in use already).
+// Moving pieces stops this long after a clear began (the rest of the clear
+// goes on in place): a new game never waits long for it, and the next ones
+// go on where it stopped.
+constexpr auto DURATA_ENORME = std::chrono::milliseconds(100);
+
+void azzera_parte(const tipo_memoria* m, Parte t, std::chrono::steady_clock::time_point scadenza) {
     const size_t pg = pagina();
-    for (size_t fatto = 0; fatto < n;) {
-        const size_t len = n - fatto < SCANSIONE ? n - fatto : SCANSIONE;
-        char* a = p + fatto;
-        const size_t pagine = len / pg;
-        vec.resize(pagine);
+    std::vector<unsigned char> vec;
+    for (size_t fatto = 0; fatto < t.n;) {
+        const size_t len = t.n - fatto < SCANSIONE ? t.n - fatto : SCANSIONE;
+        char* a = t.p + fatto;
+        vec.resize(len / pg);
         if (mincore(a, len, vec.data()) != 0) std::fill(vec.begin(), vec.end(), 1);
-        for (size_t i = 0; i < pagine;) {
-            if (vec[i] & 1) {
-                if (!tutto_zero(a + i * pg, pg)) memset(a + i * pg, 0, pg);
-                i++;
+        for (size_t da = 0; da < len; da += PEZZO) {
+            const size_t l = len - da < PEZZO ? len - da : PEZZO;
+            const size_t c = t.primo + (fatto + da) / PEZZO;
+            const unsigned char* v = vec.data() + da / pg;
+            if (m->pezzi && m->enorme && l == PEZZO && !m->pezzi[c] && presenti(v, l / pg) * 8 >= l / pg * 7 &&
+                std::chrono::steady_clock::now() < scadenza && in_pagina_enorme(a + da)) {
+                m->pezzi[c] = 1;
                 continue;
             }
-            size_t j = i + 1;
-            while (j < pagine && !(vec[j] & 1)) j++;
-            if (con_swap() && madvise(a + i * pg, (j - i) * pg, MADV_DONTNEED) != 0)
-                memset(a + i * pg, 0, (j - i) * pg);
-            i = j;
+            azzera_pagine(a + da, l, v);
         }
         fatto += len;
     }
 }
 
+// True when the searches have written into every piece of the table and at
+// least seven pages in eight of all of it.
+bool quasi_pieno(const tipo_memoria* m) {
+    const size_t pg = pagina();
+    std::vector<unsigned char> vec;
+    size_t tot = 0;
+    for (size_t fatto = 0; fatto < m->byte; fatto += SCANSIONE) {
+        const size_t len = m->byte - fatto < SCANSIONE ? m->byte - fatto : SCANSIONE;
+        vec.resize(len / pg);
+        if (mincore((char*)m->base + fatto, len, vec.data()) != 0) return false;
+        for (size_t da = 0; da < len; da += PEZZO) {
+            const size_t n = presenti(vec.data() + da / pg, PEZZO / pg);
+            if (n == 0) return false;
+            tot += n;
+        }
+    }
+    return tot * 8 >= m->byte / pg * 7;
+}
+
 }  // namespace
 
 bool memoria_mappa(tipo_memoria* m, size_t byte) {
-    m->base = nullptr;
-    m->byte = 0;
+    *m = tipo_memoria();
     if (byte == 0 || byte > ((size_t)1 << 60)) return false;
     byte = (byte + pagina() - 1) & ~(pagina() - 1);
     // Over-map by one huge page and trim both ends to the boundary.
@@ -96,10 +170,17 @@ bool memoria_mappa(tipo_memoria* m, size_t byte) {
     const size_t testa = inizio - (uintptr_t)r;
     if (testa) munmap(r, testa);
     if (totale - testa - byte) munmap((char*)inizio + byte, totale - testa - byte);
-#ifdef MADV_HUGEPAGE
-    // Refused where the system has no transparent huge pages: 4 KB pages then.
-    if (byte <= ENORME_MASSIMO) madvise((void*)inizio, byte, MADV_HUGEPAGE);
-#endif
+    if (byte > ENORME_MASSIMO) {
+        m->pezzi = (unsigned char*)calloc(byte / PEZZO, 1);
+        if (!m->pezzi) {
+            munmap((void*)inizio, byte);
+            return false;
+        }
+    } else {
+        // Refused where the system has no transparent huge pages: 4 KB
+        // pages then.
+        m->enorme = madvise((void*)inizio, byte, MADV_HUGEPAGE) == 0;
+    }
     m->base = (void*)inizio;
     m->byte = byte;
     return true;
@@ -107,8 +188,8 @@ bool memoria_mappa(tipo_memoria* m, size_t byte) {
 
 void memoria_libera(tipo_memoria* m) {
     if (m->base) munmap(m->base, m->byte);
-    m->base = nullptr;
-    m->byte = 0;
+    free(m->pezzi);
+    *m = tipo_memoria();
 }
 
 // Gives a table back. Unmapping gigabytes in 4 KB pages takes the system a
@@ -119,8 +200,8 @@ static void rilascia(tipo_memoria* m) {
     if (m->base && m->byte >= PER_FILO) {
         try {
             std::thread([base = m->base, byte = m->byte] { munmap(base, byte); }).detach();
-            m->base = nullptr;
-            m->byte = 0;
+            free(m->pezzi);
+            *m = tipo_memoria();
             return;
         } catch (...) {
         }
@@ -146,33 +227,46 @@ size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo) {
     return 0;
 }
 
-void memoria_azzera(const tipo_memoria* m) {
+void memoria_azzera(tipo_memoria* m) {
     if (!m->base) return;
+    const auto scadenza = std::chrono::steady_clock::now() + DURATA_ENORME;
+    // A large table asks for huge pages once the searches have written into
+    // every piece of it, and seven pages in eight of all: from then on the
+    // first write of a search can fall only on pieces that have a page
+    // table, which the system fills with 4 KB pages, never on an empty piece,
+    // whose huge page it would have to zero right then; and what the system
+    // may still turn into huge pages on its own commits at most an eighth
+    // more. The clears move the full pieces (see azzera_parte).
+#ifdef MADV_HUGEPAGE
+    if (m->pezzi && !m->enorme && popola_ok.load(std::memory_order_relaxed) && quasi_pieno(m))
+        m->enorme = madvise(m->base, m->byte, MADV_HUGEPAGE) == 0;
+#endif
     char* p = (char*)m->base;
     const size_t n = m->byte;
     size_t fili = std::thread::hardware_concurrency();
     if (fili < 1) fili = 1;
     if (fili > n / PER_FILO) fili = n / PER_FILO > 0 ? n / PER_FILO : 1;
-    // Whole huge pages to each thread, so that no page is split between two.
+    // Whole pieces to each thread, so that no piece is split between two.
     const size_t parte = (n / fili + PEZZO - 1) & ~(PEZZO - 1);
     std::vector<std::thread> aiuti;
     // The first share is this thread's own.
     for (size_t da = parte; da < n; da += parte) {
-        const size_t len = n - da < parte ? n - da : parte;
+        const Parte t = {p + da, n - da < parte ? n - da : parte, da / PEZZO};
         try {
-            aiuti.emplace_back([p, da, len] {
-                std::vector<unsigned char> vec;
-                azzera_tratto(p + da, len, vec);
-            });
+            aiuti.emplace_back(azzera_parte, m, t, scadenza);
         } catch (...) {
-            // No thread to be had: this one does that share too.
-            std::vector<unsigned char> vec;
-            azzera_tratto(p + da, len, vec);
+            azzera_parte(m, t, scadenza);  // no thread to be had: this one does that share too
         }
     }
-    std::vector<unsigned char> vec;
-    azzera_tratto(p, parte < n ? parte : n, vec);
+    azzera_parte(m, Parte{p, parte < n ? parte : n, 0}, scadenza);
     for (auto& t : aiuti) t.join();
+}
+
+size_t memoria_pezzi_enormi(const tipo_memoria* m) {
+    size_t n = 0;
+    if (m->pezzi)
+        for (size_t c = 0; c < m->byte / PEZZO; c++) n += m->pezzi[c];
+    return n;
 }
 
 size_t memoria_residente(const tipo_memoria* m) {

@@ -11,6 +11,8 @@
 struct tipo_memoria {
     void* base = nullptr;
     size_t byte = 0;
+    bool enorme = false;             // the mapping asks for huge pages
+    unsigned char* pezzi = nullptr;  // large tables: 1 per 2 MB piece moved to a huge page
 };
 
 // Maps `byte` zeroed bytes, 2 MB aligned; false, with nothing mapped, when
@@ -28,9 +30,13 @@ size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo);
 void memoria_libera(tipo_memoria* m);
 // Makes every byte zero again. Pages in memory are zeroed in place (they
 // stay, so the next search takes no page faults on them); pages never
-// written are left unmapped, and any that were swapped out are dropped.
+// written are left unmapped, and any that were swapped out are dropped. A
+// large table that the searches have written all over is moved to huge
+// pages a part at a time, each clear spending at most about 0.1 s on it.
 // Only between searches: no other thread may touch the table meanwhile.
-void memoria_azzera(const tipo_memoria* m);
+void memoria_azzera(tipo_memoria* m);
+// Pieces of a large table moved to huge pages so far.
+size_t memoria_pezzi_enormi(const tipo_memoria* m);
 // Bytes of the table now in memory.
 size_t memoria_residente(const tipo_memoria* m);
 // Resident memory of process `pid` (0: this one) in kB, -1 if unknown; for

@@ -1,10 +1,11 @@
 // Large hash tables (transposition table, pawn hash) in mappings of their
 // own. A table is mapped zeroed and commits memory only as its pages are
-// first written; it is aligned to 2 MB and asks for transparent huge pages
-// where the system offers them. Clearing touches only the pages a search has
-// already used, with every core, so that neither a new game nor a resize of
-// a table of gigabytes holds up a command, and a table that is never filled
-// never takes the memory it was given.
+// first written; it is aligned to 2 MB and uses transparent huge pages where
+// the system offers them (a large table once the searches have filled it).
+// Clearing touches only the pages a search has already used, with every
+// core, so that neither a new game nor a resize of a table of gigabytes holds
+// up a command, and a table that is never filled never takes the memory it
+// was given.
 #pragma once
 #include <cstddef>
 

@@ -296,13 +296,25 @@ void ogni_fine(int fili) {
 TEST(UciStandard, EveryEndGivesExactlyOneBestmove) { ogni_fine(1); }
 TEST(UciStandard, EveryEndGivesExactlyOneBestmoveOnFourThreads) { ogni_fine(4); }
 
-TEST(UciStandard, QuitDuringAnOldSearchStillEndsAtOnce) {
-    Dialogo d(ZOLVANE_BIN);
-    d.scrivi("setoption name Threads value 4\nposition startpos\ngo infinite\n");
-    EXPECT_FALSE(d.aspetta("bestmove", 0.3));
-    d.scrivi("quit\n");
-    EXPECT_EQ(chiudi(d), 0);
-    EXPECT_EQ(conta_inizio(d.tutte, "bestmove"), 0);
+TEST(UciStandard, QuitDuringAPlainSearchEndsAtOnceAndOnSeveralThreadsAnswersFirst) {
+    // One thread: the process ends with no answer, as it always did; on
+    // four threads, by the Threads or the Titanic options, it answers once.
+    const struct {
+        const char* opzioni;
+        int risposte;
+    } casi[] = {
+        {"", 0},
+        {"setoption name Threads value 4\n", 1},
+        {"setoption name TitanicMode value true\nsetoption name TitanicCPUsSizings value 4\n", 1},
+    };
+    for (const auto& c : casi) {
+        Dialogo d(ZOLVANE_BIN);
+        d.scrivi(std::string(c.opzioni) + "position startpos\ngo infinite\n");
+        EXPECT_FALSE(d.aspetta("bestmove", 0.3)) << c.opzioni;
+        d.scrivi("quit\n");
+        EXPECT_EQ(chiudi(d), 0) << c.opzioni;
+        EXPECT_EQ(conta_inizio(d.tutte, "bestmove"), c.risposte) << c.opzioni;
+    }
 }
 
 // --------------------------------------------------------------- MultiPV

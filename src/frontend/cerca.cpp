@@ -94,8 +94,12 @@ uint8_t USCITA_DOPO = 0;
 tipo_linea LINEE[256];
 int LINEE_NUMERO = 0;
 
+// The plain one-thread search keeps its "quit": the process ends at once.
+// The new kinds of search, and every search on several threads, answer
+// first, as GUIs and match managers expect of them.
 bool quit_con_risposta() {
-    return LIMITI.ponder || LIMITI.nodi || LIMITI.matto || LIMITI.searchmoves || MULTI_PV > 1;
+    return LIMITI.ponder || LIMITI.nodi || LIMITI.matto || LIMITI.searchmoves || MULTI_PV > 1 ||
+           (TITANIC_MODE && CPUS_SIZE > 1);
 }
 
 // A ponder search that ended by itself (a limit, a mate, the last

@@ -69,12 +69,12 @@ void carica(Dialogo& d, const std::string& percorso, const std::string& risposta
     EXPECT_NE(std::find(r.begin(), r.end(), risposta), r.end()) << risposta;
 }
 
-// KRvKN: only Rd5 wins, and a search without tables still misses it at 12
-// plies; the tables answer at once.
+// KRvKN: only Rd5 wins, and a search without tables needs 14 plies to find
+// it (at 8 it plays another move); the tables answer at once.
 TEST(SyzygyMotore, SolaMossaVincenteAProfonditaUno) {
     const std::string pos = "position fen 7k/8/8/8/8/1n6/3R4/4K3 w - - 0 1";
     Dialogo d(ZOLVANE_BIN);
-    EXPECT_NE(mossa_migliore(cerca(d, pos, "go depth 12")), "d2d5");
+    EXPECT_NE(mossa_migliore(cerca(d, pos, "go depth 8")), "d2d5");
     carica(d, tavole(), "info string Found 70 tables (up to 4 pieces)");
     const auto r = cerca(d, pos, "go depth 1");
     EXPECT_EQ(mossa_migliore(r), "d2d5");

@@ -213,4 +213,24 @@ TEST(Syzygy, TavoleTroncateAUnaMisuraPlausibile) {
     }
 }
 
+// The link folder (in $TMPDIR, else /tmp) of a process that is gone (no process can have the pid
+// 4194399, above the largest the system hands out) is removed by the next
+// load; a folder with anything but links in it is left alone.
+TEST(Syzygy, CartelleOrfaneTolte) {
+    const char* tmp = getenv("TMPDIR");
+    const std::string base = tmp && *tmp ? tmp : "/tmp";
+    const std::string orfana = base + "/zolvane-syzygy-4194399-prova", altrui = base + "/zolvane-syzygy-4194398-prova";
+    (void)!system(("rm -rf " + orfana + " " + altrui).c_str());
+    ASSERT_EQ(mkdir(orfana.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(percorso_dati("syzygy/KQvK.rtbw").c_str(), (orfana + "/KQvK.rtbw").c_str()), 0);
+    ASSERT_EQ(mkdir(altrui.c_str(), 0700), 0);
+    { std::ofstream(altrui + "/nota.txt") << "x"; }
+    const Esito e = esegui(ZOLVANE_TOOL, {"tb", "--path", percorso_dati("syzygy"), "8/8/8/8/8/3k4/8/3K2Q1 w - - 0 1"}, "", 60);
+    ASSERT_EQ(e.status, 0) << e.err;
+    struct stat st;
+    EXPECT_NE(stat(orfana.c_str(), &st), 0);
+    EXPECT_EQ(stat((altrui + "/nota.txt").c_str(), &st), 0);
+    (void)!system(("rm -rf " + orfana + " " + altrui).c_str());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -119,6 +120,37 @@ void cartella_togli() {
 }
 
 void all_uscita() { cartella_togli(); }
+
+// The link folders are named after the process; one whose process has gone
+// without removing it (killed, crashed) is removed by the next load.
+constexpr char PREFISSO_LINK[] = "zolvane-syzygy-";
+
+void cartelle_orfane_togli(const std::string& base) {
+    DIR* d = opendir(base.c_str());
+    if (!d) return;
+    std::vector<std::string> orfane;
+    const size_t n = strlen(PREFISSO_LINK);
+    while (dirent* e = readdir(d)) {
+        if (strncmp(e->d_name, PREFISSO_LINK, n) != 0) continue;
+        char* fine = nullptr;
+        const long pid = strtol(e->d_name + n, &fine, 10);
+        if (fine == e->d_name + n || *fine != '-' || pid <= 0) continue;
+        if (kill((pid_t)pid, 0) != 0 && errno == ESRCH) orfane.push_back(base + "/" + e->d_name);
+    }
+    closedir(d);
+    for (const std::string& c : orfane) {
+        // Only our own links are inside; anything else keeps the folder.
+        if (DIR* f = opendir(c.c_str())) {
+            while (dirent* e = readdir(f)) {
+                const std::string nome = c + "/" + e->d_name;
+                struct stat st;
+                if (e->d_name[0] != '.' && lstat(nome.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(nome.c_str());
+            }
+            closedir(f);
+        }
+        rmdir(c.c_str());
+    }
+}
 
 // Men of each side of a table name such as "KRPvKN" (with its suffix
 // removed), or false when the name is not one.
@@ -423,7 +455,9 @@ tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
     if (buoni.empty()) return esito;
 
     const char* tmp = getenv("TMPDIR");
-    std::string modello = std::string(tmp && *tmp ? tmp : "/tmp") + "/zolvane-syzygy-XXXXXX";
+    const std::string base = tmp && *tmp ? tmp : "/tmp";
+    cartelle_orfane_togli(base);
+    std::string modello = base + "/" + PREFISSO_LINK + std::to_string((long)getpid()) + "-XXXXXX";
     std::vector<char> buf(modello.begin(), modello.end());
     buf.push_back(0);
     if (!mkdtemp(buf.data())) {

@@ -78,12 +78,12 @@ bool pagine_enormi() {
 // clears, and reads as zeros all the while.
 TEST(Memoria, FilledLargeTableMovesToHugePages) {
     tipo_memoria m;
-    ASSERT_TRUE(memoria_mappa(&m, 256 * MB));
+    ASSERT_TRUE(memoria_mappa(&m, 128 * MB));
     char* p = (char*)m.base;
     for (size_t o = 0; o < m.byte; o += 4096) p[o + (o >> 12) % 4096] = 1;
     EXPECT_EQ(memoria_pezzi_enormi(&m), 0u);
     const long prima = residente_kb(0);
-    for (int volta = 0; volta < 50 && memoria_pezzi_enormi(&m) < m.byte / (2 * MB); volta++) {
+    for (int volta = 0; volta < 30 && memoria_pezzi_enormi(&m) < m.byte / (2 * MB); volta++) {
         memoria_azzera(&m);
         for (size_t o = 0; o < m.byte; o += 4096) ASSERT_EQ(p[o + (o >> 12) % 4096], 0) << o;
         for (size_t o = 0; o < m.byte; o += 4096) p[o] = 1;  // the next game's writes

@@ -109,14 +109,18 @@ struct Parte {
 // Pieces of 4 KB pages that the searches have filled to seven pages in
 // eight are moved to huge pages when the table asks for them (so that the
 // move commits little that was not in use already).
-// Moving pieces stops this long after a clear began (the rest of the clear
-// goes on in place): a new game never waits long for it, and the next ones
-// go on where it stopped.
+// Each clearing thread spends at most this long moving pieces (the rest of
+// its share is cleared in place): a new game never waits long for it, and
+// the next ones go on with the pieces left. Only the moving counts, so that
+// the pieces at the end of a share get their turn however long the rest of
+// the clear takes.
 constexpr auto DURATA_ENORME = std::chrono::milliseconds(100);
 
-void azzera_parte(const tipo_memoria* m, Parte t, std::chrono::steady_clock::time_point scadenza) {
+void azzera_parte(const tipo_memoria* m, Parte t) {
+    using orologio = std::chrono::steady_clock;
     const size_t pg = pagina();
     std::vector<unsigned char> vec;
+    orologio::duration speso{};
     for (size_t fatto = 0; fatto < t.n;) {
         const size_t len = t.n - fatto < SCANSIONE ? t.n - fatto : SCANSIONE;
         char* a = t.p + fatto;
@@ -127,9 +131,14 @@ void azzera_parte(const tipo_memoria* m, Parte t, std::chrono::steady_clock::tim
             const size_t c = t.primo + (fatto + da) / PEZZO;
             const unsigned char* v = vec.data() + da / pg;
             if (m->pezzi && m->enorme && l == PEZZO && !m->pezzi[c] && presenti(v, l / pg) * 8 >= l / pg * 7 &&
-                std::chrono::steady_clock::now() < scadenza && in_pagina_enorme(a + da)) {
-                m->pezzi[c] = 1;
-                continue;
+                speso < DURATA_ENORME) {
+                const auto inizio = orologio::now();
+                const bool fatto_enorme = in_pagina_enorme(a + da);
+                speso += orologio::now() - inizio;
+                if (fatto_enorme) {
+                    m->pezzi[c] = 1;
+                    continue;
+                }
             }
             azzera_pagine(a + da, l, v);
         }
@@ -229,7 +238,6 @@ size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo) {
 
 void memoria_azzera(tipo_memoria* m) {
     if (!m->base) return;
-    const auto scadenza = std::chrono::steady_clock::now() + DURATA_ENORME;
     // A large table asks for huge pages once the searches have written into
     // every piece of it, and seven pages in eight of all: from then on the
     // first write of a search can fall only on pieces that have a page
@@ -253,12 +261,12 @@ void memoria_azzera(tipo_memoria* m) {
     for (size_t da = parte; da < n; da += parte) {
         const Parte t = {p + da, n - da < parte ? n - da : parte, da / PEZZO};
         try {
-            aiuti.emplace_back(azzera_parte, m, t, scadenza);
+            aiuti.emplace_back(azzera_parte, m, t);
         } catch (...) {
-            azzera_parte(m, t, scadenza);  // no thread to be had: this one does that share too
+            azzera_parte(m, t);  // no thread to be had: this one does that share too
         }
     }
-    azzera_parte(m, Parte{p, parte < n ? parte : n, 0}, scadenza);
+    azzera_parte(m, Parte{p, parte < n ? parte : n, 0});
     for (auto& t : aiuti) t.join();
 }
 

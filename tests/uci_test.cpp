@@ -96,8 +96,14 @@ TEST(Uci, CommandsAndOptionReplies) {
         // SyzygyPath says what it loaded, also when that is nothing.
         {"setoption name SyzygyPath value <empty>\n", {"info string Found 0 tables (up to 0 pieces)"}},
         {"setoption name SyzygyPath value\n", {"info string Found 0 tables (up to 0 pieces)"}},
+#ifdef ZOLVANE_FATHOM
         {"setoption name SyzygyPath value /nessuna/cartella\n",
          {"info string folder /nessuna/cartella not found or not readable", "info string Found 0 tables (up to 0 pieces)"}},
+#else
+        {"setoption name SyzygyPath value /nessuna/cartella\n",
+         {"info string this build has no endgame-table support (built without libfathom-dev)",
+          "info string Found 0 tables (up to 0 pieces)"}},
+#endif
         // The longest name that matches acts: TitanicCPUsSizings, not a shorter one.
         {"setoption name TitanicCPUsSizings value 2\n", {"Optional TitanicCPUsSizings 2"}},
         {"setoption name\n", {}},

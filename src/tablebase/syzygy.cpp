@@ -19,12 +19,6 @@
 
 #include <tbprobe.h>
 
-int syzygy_abisso_minimo = 2;
-int syzygy_limite = 7;
-bool syzygy_regola50 = true;
-int SYZYGY_PEZZI = 0;
-int syzygy_massimo = 0;
-void (*syzygy_avviso)(const char* testo) = nullptr;
 
 namespace {
 
@@ -386,19 +380,10 @@ std::vector<bool> prova_in_figlio(const std::vector<std::pair<std::string, std::
     return cattivo;
 }
 
-// ------------------------------------------------------------ hits
-struct alignas(64) tipo_colpi {
-    Rilassato<uint64_t> n;
-};
-constexpr int COLPI_CPU = 64;
-tipo_colpi colpi[COLPI_CPU];
-
 // ------------------------------------------------------------ root
 TbRootMoves radice_mosse;  // main thread only, and too large for a stack
 
 }  // namespace
-
-void syzygy_aggiorna_limite() { SYZYGY_PEZZI = syzygy_massimo < syzygy_limite ? syzygy_massimo : syzygy_limite; }
 
 tipo_syzygy_carico syzygy_carica(const std::string& percorso) {
     static bool registrato = false;
@@ -533,18 +518,6 @@ int syzygy_wdl(const tipo_posizione* P) {
         return wdl_nessuno;
     }
     return r == TB_RESULT_FAILED ? wdl_nessuno : (int)r;
-}
-
-void syzygy_colpo(const tipo_posizione* P) { ++colpi[P->cpu % COLPI_CPU].n; }
-
-uint64_t syzygy_colpi() {
-    uint64_t s = 0;
-    for (const tipo_colpi& c : colpi) s += c.n;
-    return s;
-}
-
-void syzygy_colpi_azzera() {
-    for (tipo_colpi& c : colpi) c.n = 0;
 }
 
 bool syzygy_sonda_radice(const tipo_posizione* P, tipo_syzygy_radice* R) {

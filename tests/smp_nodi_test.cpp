@@ -2,6 +2,7 @@
 // PV-node search by iterative deepening, as the root search would.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "aiuto.h"
@@ -89,11 +90,15 @@ TEST(SmpNodi, OneThreadNeverSplitsAndMatchesTheSerialSearch) {
     }
 }
 
-TEST(SmpNodi, FourThreadsShareTheTreeAndAgreeWithTheSerialSearch) {
+// Each thread count against the serial search on every position: a legal
+// move, a score close to the serial one, and nodes searched by the helpers
+// over all positions (on a busy machine a short search may end before a
+// helper gets a core).
+void condividono(std::initializer_list<int> fili) {
     uint64_t aiuto = 0;
     for (const char* fen : FEN) {
         Risultato a = ricerca(fen, 16, 0);
-        for (int n : {2, 4}) {
+        for (int n : fili) {
             Risultato b = ricerca(fen, 16, n);
             EXPECT_TRUE(legale(fen, b.mossa)) << fen;
             EXPECT_LE(abs(a.valu - b.valu), 100) << n << " threads, " << fen;
@@ -103,21 +108,10 @@ TEST(SmpNodi, FourThreadsShareTheTreeAndAgreeWithTheSerialSearch) {
     EXPECT_GT(aiuto, 0u);  // the other threads did search
 }
 
+TEST(SmpNodi, FourThreadsShareTheTreeAndAgreeWithTheSerialSearch) { condividono({2, 4}); }
+
 // Beyond four threads, with the shallower split points and the threads that
 // join running ones.
-TEST(SmpNodi, EightAndSixteenThreadsShareTheTreeAndAgreeWithTheSerialSearch) {
-    uint64_t aiuto = 0;
-    for (const char* fen : FEN) {
-        Risultato a = ricerca(fen, 16, 0);
-        for (int n : {8, 16}) {
-            Risultato b = ricerca(fen, 16, n);
-            EXPECT_TRUE(legale(fen, b.mossa)) << fen;
-            EXPECT_LE(abs(a.valu - b.valu), 100) << n << " threads, " << fen;
-            aiuto += b.nodi_aiutanti;
-        }
-    }
-    // On a busy machine a short search may end before a helper gets a core.
-    EXPECT_GT(aiuto, 0u);
-}
+TEST(SmpNodi, EightAndSixteenThreadsShareTheTreeAndAgreeWithTheSerialSearch) { condividono({8, 16}); }
 
 }  // namespace

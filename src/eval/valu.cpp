@@ -135,11 +135,13 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     // Nearly every full evaluation reads the pawn slot: let its load run
     // alongside the cache and material lookups.
     __builtin_prefetch(&pedone_zobrist[D->ZobristPedone & (elenco_pedone_numero - 1)]);
+    // The cache word is read before the material lookup, which then runs
+    // while the word is on its way (no one else writes this thread's cache).
+    const uint64_t z = D->Zobrist;
+    const uint64_t voce = valu_zobrist_voce(P, z).load(std::memory_order_relaxed);
     int32_t segno;
     const int32_t materiale_valu = materiale_consulta(P, &segno);
-    const uint64_t z = D->Zobrist;
 
-    const uint64_t voce = valu_zobrist_voce(P, z).load(std::memory_order_relaxed);
     if (!((voce ^ z) & CHIAVE_VALU)) {
         const int32_t v = (int16_t)(voce & 0xffff);
         D->pigro = 0;

@@ -146,17 +146,24 @@ enum conto_figlio : int { figlio_illegale, figlio_quieto, figlio_scacco };
 // seen from the mover. A move that leaves the own king attacked is taken back
 // at once; otherwise the move stays made and the result tells whether it
 // gives check.
+// The child reads its evaluation-cache slot and pawn slot first thing and
+// probes its table bucket right after the evaluation: the three loads are
+// started from the child's keys before the move is made, so that make and
+// the evaluation hide their latency. A caller that runs the exchange test
+// before making the move starts them before the test as well.
 template <Colore C>
-inline conto_figlio passo_figlio(tipo_posizione* POSIZIONE, uint32_t mossa, int minimo, int massimo) {
-    const uint32_t m = mossa & 0x7fff;
-    // The child reads its evaluation-cache slot and pawn slot first thing
-    // and probes its table bucket right after the evaluation: start the
-    // three loads from the child's keys before the move is made, so that
-    // make and the evaluation hide their latency.
-    const tipo_chiavi_figlio k = chiavi_figlio<C>(POSIZIONE, m);
+inline tipo_chiavi_figlio precarica_figlio(const tipo_posizione* POSIZIONE, uint32_t m) {
+    const tipo_chiavi_figlio k = chiavi_figlio<C>(POSIZIONE, m & 0x7fff);
     __builtin_prefetch(zobrist_secchio(k.Zobrist));
     __builtin_prefetch(&valu_zobrist_voce(POSIZIONE, k.Zobrist));
     __builtin_prefetch(&pedone_zobrist[k.ZobristPedone & (elenco_pedone_numero - 1)]);
+    return k;
+}
+
+template <Colore C>
+inline conto_figlio passo_figlio(tipo_posizione* POSIZIONE, uint32_t mossa, int minimo, int massimo) {
+    const uint32_t m = mossa & 0x7fff;
+    const tipo_chiavi_figlio k = precarica_figlio<C>(POSIZIONE, m);
     fare_colore<C>(POSIZIONE, m);
     if (POSIZIONE->DIN->Zobrist != k.Zobrist) __builtin_prefetch(zobrist_secchio(POSIZIONE->DIN->Zobrist));
     valutazione(POSIZIONE, minimo, massimo, m);

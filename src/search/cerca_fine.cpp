@@ -56,9 +56,10 @@ static int32_t fine(tipo_posizione* POSIZIONE, int32_t VALU, int32_t abisso) {
     for (tipo_lista_mossa* q = LISTA;; q++) {
         const uint32_t m = prossima_selezione(q);
         if (!m) break;
-        if (!((m & 0x300000) || (m & 0x7fff) == mossa_tras || (L::xray_noi(D) & quadretto_fisso[MOSSA_DA(m)]) ||
-              SEE_colore<C>(POSIZIONE, m)))
-            continue;
+        if (!((m & 0x300000) || (m & 0x7fff) == mossa_tras || (L::xray_noi(D) & quadretto_fisso[MOSSA_DA(m)]))) {
+            precarica_figlio<C>(POSIZIONE, m);
+            if (!SEE_colore<C>(POSIZIONE, m)) continue;
+        }
         int32_t v;
         if (!figlio_fine<C>(POSIZIONE, m, VALU, abisso - 1, v)) continue;
         if (fermo(POSIZIONE)) return 0;

@@ -24,16 +24,9 @@ inline void annullare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
         P->bitbordo[c] &= quadretto_libero[a];
         c = L::pedone;
     }
-    P->qu[da] = (uint8_t)c;
+    metti_uomo<C>(P, c, da);
     P->qu[a] = (uint8_t)k;
     if (c == L::re) L::re_quadretto_noi(P) = (uint8_t)da;
-
-    P->bitbordo[L::occupato] |= quadretto_fisso[da];
-    P->bitbordo[c] |= quadretto_fisso[da];
-    P->occupato_nero_bianco |= quadretto_fisso[da];
-    P->occupato_sinistro90 |= sinistro90_fisso[da];
-    P->occupato_sinistro45 |= sinistro45_fisso[da];
-    P->occupato_retto45 |= retto45_fisso[da];
     P->bitbordo[L::occupato] &= quadretto_libero[a];
     P->bitbordo[c] &= quadretto_libero[a];
 

@@ -170,13 +170,7 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
         return;
     }
 
-    P->qu[da] = 0;
-    P->bitbordo[L::occupato] &= quadretto_libero[da];
-    P->bitbordo[pezzo] &= quadretto_libero[da];
-    P->occupato_nero_bianco &= quadretto_libero[da];
-    P->occupato_sinistro90 &= sinistro90_reset[da];
-    P->occupato_sinistro45 &= sinistro45_reset[da];
-    P->occupato_retto45 &= retto45_reset[da];
+    togli_uomo<C>(P, pezzo, da);
 
     N->statico += statico_valu[pezzo][a] - statico_valu[pezzo][da];
     const int c = P->qu[a];

@@ -19,12 +19,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double LENTEZZA = 10;
-#else
-constexpr double LENTEZZA = 1;
-#endif
-
 void cerca_posizioni(int quante, uint64_t seme) {
     Caso caso(seme);
     auto P = nuova_posizione();

@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+// How much longer the sanitizer builds take: the factor for the time limits
+// of the tests that wait on the engine.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double LENTEZZA = 10;
+#else
+constexpr double LENTEZZA = 1;
+#endif
+
 struct Esito {
     std::string out, err;
     int status = -1;        // exit status, or -1 when killed by a signal

@@ -20,10 +20,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool SANITIZER = true;  // freed memory is held back: resident size says nothing
-constexpr double LENTEZZA = 10;
 #else
 constexpr bool SANITIZER = false;
-constexpr double LENTEZZA = 1;
 #endif
 
 const char* const BASI[] = {

@@ -20,12 +20,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double LENTEZZA = 10;
-#else
-constexpr double LENTEZZA = 1;
-#endif
-
 std::string tavole() { return percorso_dati("syzygy"); }
 
 // One search: the lines it printed, up to and including bestmove.

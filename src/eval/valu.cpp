@@ -152,12 +152,21 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
         return;
     }
 
+    // The pawn record is copied from its slot only on the paths that read
+    // it, so a lazy estimate that stands (most of them) never waits for the
+    // slot's load. Nothing writes the table in between: the copy is the same.
     tipo_pedone_valu PV;
-    pedone_sonda(P, &PV);
+    bool pv_pronto = false;
+    auto record = [&] {
+        if (pv_pronto) return;
+        pedone_sonda(P, &PV);
+        pedone_aggiorna(P, &PV);
+        pv_pronto = true;
+    };
     const int fase = D->materiale & 0xff;
 
     if (fase == 0) {
-        pedone_aggiorna(P, &PV);
+        record();
         const int32_t t = valu_pedoni_finale(P, &PV, materiale_valu, segno);
         D->valu = P->bianco_en_mossa ? t : -t;
         D->valu_posizionale = 0;
@@ -168,7 +177,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
 
     bool pigro_ok = true;
     if (D->pietras & (PIETRAS_BIANCO_MINORE | PIETRAS_NERO_MINORE)) {
-        pedone_aggiorna(P, &PV);
+        record();
         if (((D->pietras & PIETRAS_BIANCO_MINORE) && PV.bianco_pedone_linea_conteggio <= 1) ||
             ((D->pietras & PIETRAS_NERO_MINORE) && PV.nero_pedone_linea_conteggio <= 1))
             pigro_ok = false;
@@ -201,7 +210,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
         }
     }
 
-    pedone_aggiorna(P, &PV);
+    record();
     tipo_valu_lavoro L;
     L.posizionale = (int32_t)(PV.puntos + (uint32_t)D->statico);
     valu_pezzi(P, &PV, &L);

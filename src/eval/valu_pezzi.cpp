@@ -243,21 +243,23 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
             v += S(1, 2);
             if (A & pila_traversa[r >> 3] & colpo) v += S(3, 4);
         }
-        switch (X::traversa(r)) {
-        case 7:
-            if (Kl & X::trav(7)) v += S(5, 10);
-            break;
-        case 6:
-            if ((PL | Kl) & (X::trav(6) | X::trav(7))) {
-                v += S(10, 30);
-                if ((Kl & X::trav(7)) && (A & (bb[L::torre] | bb[L::donna]) & X::trav(6))) v += S(10, 20);
+        // Few rooks stand on the last three ranks: one test keeps the rest
+        // out of the rank terms.
+        if (BIT(r) & (X::trav(5) | X::trav(6) | X::trav(7))) {
+            switch (X::traversa(r)) {
+            case 7:
+                if (Kl & X::trav(7)) v += S(5, 10);
+                break;
+            case 6:
+                if ((PL | Kl) & (X::trav(6) | X::trav(7))) {
+                    v += S(10, 30);
+                    if ((Kl & X::trav(7)) && (A & (bb[L::torre] | bb[L::donna]) & X::trav(6))) v += S(10, 20);
+                }
+                break;
+            default:
+                if ((PL | Kl) & (X::trav(5) | X::trav(6) | X::trav(7))) v += S(5, 15);
+                break;
             }
-            break;
-        case 5:
-            if ((PL | Kl) & (X::trav(5) | X::trav(6) | X::trav(7))) v += S(5, 15);
-            break;
-        default:
-            break;
         }
     }
 

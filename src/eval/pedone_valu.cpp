@@ -154,6 +154,10 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
     const int re_loro = B ? P->nero_re_quadretto : P->bianco_re_quadretto;
     int32_t v = 0;
     uint64_t liberi = 0;  // own pawns already scored as passed
+    // Counted here and stored once: a byte store into the record could
+    // alias anything and would force every value to be read again.
+    unsigned chiaro = 0, scuro = 0, linee = 0;
+    int min_bianco = A.min_re_bianco, min_nero = A.min_re_nero;
 
     for (uint64_t T = noi; T; T = bit_libero(T)) {
         const int b = BSF(T);
@@ -161,17 +165,15 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
         const int rr = B ? r : 7 - r;
 
         const int db = distanza<C>(P->bianco_re_quadretto, b), dn = distanza<C>(P->nero_re_quadretto, b);
-        if (db < A.min_re_bianco) A.min_re_bianco = db;
-        if (dn < A.min_re_nero) A.min_re_nero = dn;
+        if (db < min_bianco) min_bianco = db;
+        if (dn < min_nero) min_nero = dn;
 
         // A pawn blocked by an enemy pawn fixes its square colour twice.
         int peso = pedone_bloccato_valu[b];
-        const int davanti = b + L::avanti;
-        if (davanti >= 0 && davanti < 64 && (loro & quadretto_fisso[davanti])) peso *= 2;
-        uint8_t& chiaro = B ? R->bianco_pedone_chiaro : R->nero_pedone_chiaro;
-        uint8_t& scuro = B ? R->bianco_pedone_scuro : R->nero_pedone_scuro;
-        if (CHIARI & quadretto_fisso[b]) chiaro = (uint8_t)(chiaro + peso);
-        else scuro = (uint8_t)(scuro + peso);
+        // (Off the board the shift leaves nothing.)
+        if (loro & (B ? quadretto_fisso[b] << 8 : quadretto_fisso[b] >> 8)) peso *= 2;
+        if (CHIARI & quadretto_fisso[b]) chiaro += peso;
+        else scuro += peso;
 
         const uint64_t avanti_r = B ? non_anteriore_nero[r] : non_anteriore_bianco[r];
         if ((noi & ovest2[b]) && !(noi & pila_colonna[f - 1] & avanti_r)) v -= S(1, 2);
@@ -234,7 +236,7 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
             p += pedone_libero_valu_connesso[rr] + pedone_libero_valu_connesso[B ? TRAVERSA(o) : 7 - TRAVERSA(o)];
         }
         liberi |= quadretto_fisso[b];
-        (B ? R->bianco_pedone_libero_linea : R->nero_pedone_libero_linea) |= (uint8_t)(1 << f);
+        linee |= 1u << f;
         v += p;
 
         if (B ? b >= 24 : b <= 39) {
@@ -244,6 +246,11 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
         }
     }
     A.v += B ? v : -v;
+    A.min_re_bianco = min_bianco;
+    A.min_re_nero = min_nero;
+    (B ? R->bianco_pedone_chiaro : R->nero_pedone_chiaro) = (uint8_t)chiaro;
+    (B ? R->bianco_pedone_scuro : R->nero_pedone_scuro) = (uint8_t)scuro;
+    (B ? R->bianco_pedone_libero_linea : R->nero_pedone_libero_linea) = (uint8_t)linee;
 }
 
 }  // namespace
@@ -327,10 +334,6 @@ void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU) {
     const int WK = P->bianco_re_quadretto, BK = P->nero_re_quadretto;
     const uint8_t arrocco = P->DIN->arrocco;
     tipo_pedone_valu* R = RISU;
-
-    R->bianco_pedone_chiaro = R->bianco_pedone_scuro = 0;
-    R->nero_pedone_chiaro = R->nero_pedone_scuro = 0;
-    R->bianco_pedone_libero_linea = R->nero_pedone_libero_linea = 0;
 
     Accumulo A;
     // One island per group of adjacent pawn files.

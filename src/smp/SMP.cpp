@@ -103,6 +103,17 @@ static inline void pausa() {
 // Worker loops currently nested on this thread.
 static thread_local int smp_annidamento = 0;
 
+// Every lock of the machinery spins a little before it sleeps: it is held
+// for a few hundred instructions at most, and a thread put to sleep on it
+// costs a system call and a wake-up on the path of the search.
+static void mutex_iniz(pthread_mutex_t* m) {
+    pthread_mutexattr_t a;
+    pthread_mutexattr_init(&a);
+    pthread_mutexattr_settype(&a, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(m, &a);
+    pthread_mutexattr_destroy(&a);
+}
+
 static void blocca(pthread_mutex_t* m) { pthread_mutex_lock(m); }
 static void sblocca(pthread_mutex_t* m) { pthread_mutex_unlock(m); }
 
@@ -150,12 +161,12 @@ void rp_init() {
             P->parent = nullptr;
             P->used = 0;
             P->cpu = c;
-            pthread_mutex_init(&P->padlock, nullptr);
+            mutex_iniz(&P->padlock);
         }
     for (int c = 0; c < SMP_CPUS; c++) {
-        pthread_mutex_init(&PTHREAD_COND_MUTEX[c], nullptr);
+        mutex_iniz(&PTHREAD_COND_MUTEX[c]);
         pthread_cond_init(&PTHREAD_COND_WAIT[c], &monotono);
-        pthread_mutex_init(&WAKEUP_LOCK[c], nullptr);
+        mutex_iniz(&WAKEUP_LOCK[c]);
         pthread_cond_init(&WAKEUP[c], nullptr);
         INIT[c] = 0;
         WORKING[c] = nullptr;
@@ -163,14 +174,14 @@ void rp_init() {
     pthread_condattr_destroy(&monotono);
     for (SPLITPUNKT& sp : ROOT_SP) {
         sp.aktiv = 0;
-        pthread_mutex_init(&sp.splock, nullptr);
+        mutex_iniz(&sp.splock);
     }
     memset((void*)&NULL_PARENT, 0, sizeof NULL_PARENT);
-    pthread_mutex_init(&NULL_PARENT.padlock, nullptr);
+    mutex_iniz(&NULL_PARENT.padlock);
     NULL_PARENT.child_count = 123;
     // Initialised once rather than per search: a worker may still be on its
     // way to its parking place when the next search starts.
-    pthread_mutex_init(&SMP_DULO, nullptr);
+    mutex_iniz(&SMP_DULO);
 }
 
 void* dulo_thread(void* A) {
@@ -473,7 +484,7 @@ static void attacca(tipo_posizione* G, SPLITPUNKT* sp, int k, tipo_posizione* C)
     // no cycle through a record that was once the parent of its parent.
     // Nobody holds it: every padlock is taken under SMP_DULO.
     pthread_mutex_destroy(&C->padlock);
-    pthread_mutex_init(&C->padlock, nullptr);
+    mutex_iniz(&C->padlock);
     C->used = 1;
     C->halt = 0;
     for (tipo_posizione*& c : C->children) c = nullptr;

@@ -137,6 +137,8 @@ static void copia_posizione(tipo_posizione* C, const tipo_posizione* P, const ti
     memcpy(C->MUCCHIO, P->MUCCHIO, (P->mucchio_altezzo + 1) * sizeof(uint64_t));
 }
 
+static int nuclei_liberi();
+
 void rp_init() {
     static bool fatto = false;
     if (fatto) return;
@@ -176,6 +178,7 @@ void rp_init() {
         sp.aktiv = 0;
         mutex_iniz(&sp.splock);
     }
+    nuclei_liberi();  // the first reading of the cores' load
     memset((void*)&NULL_PARENT, 0, sizeof NULL_PARENT);
     mutex_iniz(&NULL_PARENT.padlock);
     NULL_PARENT.child_count = 123;
@@ -191,23 +194,71 @@ void* dulo_thread(void* A) {
     return nullptr;
 }
 
-// Cores this process may use, less those that other processes keep busy
-// right now: the running tasks the system counts, this thread among them
-// (the workers are parked). Read at most every 100 ms.
-static int nuclei_liberi() {
-    static int64_t letto = 0;
-    static int liberi = 1;
-    const int64_t ora = adesso_ns();
-    if (letto && ora - letto < 100000000) return liberi;
-    letto = ora;
+// Busy and total processor time (clock ticks) of the cores this process may
+// use, how many they are, and this process's own processor time (ns).
+struct tipo_carico {
+    int64_t quando = 0;
+    unsigned long long occupato = 0, totale = 0;
+    int nuclei = 1;
+    int64_t proprio = 0;
+};
+
+static tipo_carico carico_nuclei() {
+    tipo_carico c;
+    c.quando = adesso_ns();
     cpu_set_t insieme;
-    const int nuclei = sched_getaffinity(0, sizeof insieme, &insieme) == 0 ? CPU_COUNT(&insieme) : 1;
-    liberi = nuclei;
+    CPU_ZERO(&insieme);
+    if (sched_getaffinity(0, sizeof insieme, &insieme) == 0) c.nuclei = CPU_COUNT(&insieme);
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    c.proprio = (int64_t)t.tv_sec * 1000000000 + t.tv_nsec;
+    if (FILE* f = fopen("/proc/stat", "r")) {
+        char riga[512];
+        while (fgets(riga, sizeof riga, f)) {
+            int k;
+            unsigned long long v[8] = {};
+            if (sscanf(riga, "cpu%d %llu %llu %llu %llu %llu %llu %llu %llu", &k, &v[0], &v[1], &v[2], &v[3], &v[4],
+                       &v[5], &v[6], &v[7]) != 9 ||
+                k < 0 || k >= CPU_SETSIZE || !CPU_ISSET(k, &insieme))
+                continue;
+            unsigned long long tutto = 0;
+            for (unsigned long long x : v) tutto += x;
+            c.totale += tutto;
+            c.occupato += tutto - v[3] - v[4];  // less idle and I/O wait
+        }
+        fclose(f);
+    }
+    return c;
+}
+
+// Cores this process may use, less those that other processes kept busy
+// since the previous reading (read again when it is 100 ms old): the busy
+// share of those cores less this process's own processor time, so that
+// processes on other cores do not count. The first reading has nothing to
+// compare with: it counts the running tasks of the whole system instead,
+// this thread among them (the workers are parked).
+static int nuclei_liberi() {
+    static tipo_carico prima;
+    static int liberi = -1;
+    if (liberi >= 0 && adesso_ns() - prima.quando < 100000000) return liberi;
+    if (liberi >= 0) {
+        const tipo_carico dopo = carico_nuclei();
+        if (dopo.totale > prima.totale && dopo.nuclei == prima.nuclei) {
+            const double quota = (double)(dopo.occupato - prima.occupato) / (double)(dopo.totale - prima.totale);
+            const double altri =
+                quota * dopo.nuclei - (double)(dopo.proprio - prima.proprio) / (double)(dopo.quando - prima.quando);
+            liberi = dopo.nuclei - (altri > 0 ? (int)(altri + 0.5) : 0);
+            prima = dopo;
+            return liberi;
+        }
+    }
+    prima = carico_nuclei();
+    liberi = prima.nuclei;
     if (FILE* f = fopen("/proc/loadavg", "r")) {
         double a, b, c;
         int correnti = 0, tutti = 0;
         if (fscanf(f, "%lf %lf %lf %d/%d", &a, &b, &c, &correnti, &tutti) == 5 && correnti > 1)
-            liberi = nuclei - (correnti - 1);
+            liberi = prima.nuclei - (correnti - 1);
         fclose(f);
     }
     return liberi;

@@ -13,6 +13,8 @@
 #include "frontend/utilita.h"
 #include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
+#include "frontend/sorvegliare.h"
+#include "search/nodo_alto.h"
 #include "search/nodo_pv.h"
 #include "smp/SMP.h"
 
@@ -113,5 +115,51 @@ TEST(SmpNodi, FourThreadsShareTheTreeAndAgreeWithTheSerialSearch) { condividono(
 // Beyond four threads, with the shallower split points and the threads that
 // join running ones.
 TEST(SmpNodi, EightAndSixteenThreadsShareTheTreeAndAgreeWithTheSerialSearch) { condividono({8, 16}); }
+
+// The whole root search ("go depth", analysis) on `fen` after a new game,
+// on `threads` threads (1 is the serial search).
+Risultato radice(const std::string& fen, int profondita, int threads) {
+    prepara();
+    TITANIC_MODE = threads > 1;
+    CPUS_SIZE = (uint64_t)threads;
+    tipo_posizione* P = &ROOT_POSIZIONE0;
+    partita_nuova(P, true);
+    posizionale_inizializzazione(P, ("fen " + fen).c_str());
+    EXPECT_TRUE(bordo_legittimo) << fen;
+    cerca_inizializzazione(P, ("go depth " + std::to_string(profondita)).c_str());
+    cerca(P);
+    Risultato r;
+    r.valu = radice_valu;
+    r.mossa = radice_mossa;
+    r.nodi = nodi_ricerca();
+    TITANIC_MODE = 0;
+    CPUS_SIZE = 1;
+    return r;
+}
+
+// Beyond four threads the root's later moves are tested on several threads
+// at once; a move that beats the best so far is searched in full by the
+// main thread and the others are tested again against its score. Both kinds
+// of root split occur over the positions, and the answer agrees with the
+// serial search's: a legal move, a close score, the same mate (Rd8 mates,
+// and the first moves tried, the captures, do not).
+TEST(SmpNodi, EightThreadsSplitTheRootAndAgreeWithTheSerialSearch) {
+    const int radici = smp_radici, alte = smp_radici_alte;
+    // Not the fourth position: a tactic there lies right at these depths, and
+    // any search order that sees it early scores it 180 higher.
+    for (const char* fen : {FEN[0], FEN[1], FEN[2], FEN[4]}) {
+        Risultato a = radice(fen, 9, 1), b = radice(fen, 9, 8);
+        EXPECT_TRUE(legale(fen, b.mossa)) << fen;
+        EXPECT_LE(abs(a.valu - b.valu), 100) << fen;
+    }
+    const char* matto = "6k1/5ppp/8/8/2n5/1b6/5PPP/3R1BK1 w - - 0 1";
+    for (int giro = 0; giro < 3; giro++) {
+        Risultato b = radice(matto, 9, 8);
+        EXPECT_EQ(b.valu, 29999);
+        EXPECT_EQ(testo(b.mossa), "d1d8");
+    }
+    EXPECT_GT(smp_radici - radici, 0);
+    EXPECT_GT(smp_radici_alte - alte, 0);
+}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "search/nodo_alto.h"
 #include "search/nodo_pv.h"
 #include "search/nodo_tagliato.h"
+#include "smp/SMP.h"
 
 namespace {
 
@@ -24,12 +25,17 @@ void ordina_chiavi(tipo_lista_mossa* L, int n) {
     }
 }
 
-// Searches root move m (number j) at depth abisso in the window (BASSO, ALTO):
-// with `piena` the whole window at once; otherwise a null-window test of
-// whether it beats BASSO, and the full window only after it did. Returns the
-// score, or BASSO when the move does not beat it. The caller tests P->halt.
+// How a root move is searched: the whole window at once; a null-window test
+// of whether it beats BASSO, then the full window after it did; the test
+// alone (a worker of a root split point, which leaves the root's globals
+// alone); or the full window after a test that a worker passed.
+enum Modo { modo_pieno, modo_prova, modo_solo_prova, modo_provata };
+
+// Searches root move m (number j) at depth abisso in the window (BASSO, ALTO)
+// as `modo` says. Returns the score, or BASSO when the move does not beat it
+// (the test alone: BASSO + 1 when it does). The caller tests P->halt.
 template <Colore C>
-int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int abisso, bool piena) {
+int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int abisso, Modo modo) {
     using T = Lato<C>;
     constexpr Colore O = T::loro;
     const int a = MOSSA_A(m);
@@ -46,24 +52,26 @@ int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int 
         estensione = 1;
     const int d = abisso + estensione - 2;
 
-    if (ANALISI && abisso > 23)
-        TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, STRING1), j + 1);
+    if (ANALISI && abisso > 23 && modo != modo_provata) {
+        char testo[16];  // root workers write too
+        TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, testo), j + 1);
+    }
 
     int t;
-    if (piena) {
+    if (modo == modo_pieno) {
         t = -nodo_pv_colore<O>(P, -ALTO, -BASSO, d, scacco_mossa);
     } else {
         // Does the move beat BASSO? In analysis, deep moves first climb a
         // ladder of null-window PV searches; passing all four rungs leads
         // straight to the full-window search.
         bool scala = false;
-        if (ANALISI && d > 15) {
+        if (ANALISI && d > 15 && modo != modo_provata) {
             scala = true;
             for (int e = d - 12; e <= d && scala; e += 4)
                 scala = -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, e, scacco_mossa) > BASSO;
         }
         int prova;
-        if (scala)
+        if (scala || modo == modo_provata)
             prova = BASSO + 1;
         else if (d <= 7)
             prova = scacco_mossa ? -cerca_mezzo_scacco_colore<O>(P, -BASSO, d) : -cerca_mezzo_colore<O>(P, -BASSO, d);
@@ -71,7 +79,9 @@ int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int 
             prova = scacco_mossa ? -nodo_tagliato_scacco_colore<O>(P, -BASSO, d)
                                  : -nodo_tagliato_colore<O>(P, -BASSO, d);
         t = BASSO;
-        if (prova > BASSO) {
+        if (modo == modo_solo_prova) {
+            if (prova > BASSO) t = BASSO + 1;
+        } else if (prova > BASSO) {
             MOSSA_BATTAGLIA = 1;
             FACILE = 0;
             const int v = scala ? BASSO + 1 : -nodo_pv_colore<O>(P, -BASSO - 1, -BASSO, d, scacco_mossa);
@@ -115,13 +125,14 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
 
     const int n = lista_radice();
     int valu_migliore = VALU_NESSUNO;
+    // Moves whose score is known: 1 from a root split point, 2 once counted.
+    uint8_t fatte[256] = {};
 
-    for (int j = 0; j < n; j++) {
-        const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
-        const int t = mossa_radice<C>(P, m, j, BASSO, ALTO, abisso, abisso <= 2 || valu_migliore == VALU_NESSUNO);
-        if (P->halt) return 0;
-
+    // Score t of move j: its sort key, the best so far, the window.
+    auto conta = [&](int j, int t) {
+        const uint32_t m = RADICE_LISTA_MOSSA[j].mossa & 0x7fff;
         RADICE_LISTA_MOSSA[j].mossa |= (uint32_t)((t > BASSO ? t : basso_orig) + 0x8000) << 16;
+        fatte[j] = 2;
         if (t > valu_migliore) {
             if (t > BASSO) {
                 migliore_radice(m, t, abisso);
@@ -135,6 +146,35 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
             MOSSA_BRUTTA = 1;
             FACILE = 0;
         }
+    };
+
+    for (int j = 0; j < n; j++) {
+        if (fatte[j]) continue;
+        const bool piena = abisso <= 2 || valu_migliore == VALU_NESSUNO;
+        // More than four threads: the later moves' tests go to idle threads too.
+        int alto;
+        if (!piena && abisso >= smp_split_abisso && TITANIC_MODE && dulo_radice_possibile() &&
+            DULO_RADICE(P, RADICE_LISTA_MOSSA, j, n, BASSO, abisso, fatte, &alto)) {
+            if (P->halt) return 0;
+            const int B = BASSO;
+            for (int k = j; k < n; k++)
+                if (fatte[k] == 1) conta(k, B);
+            if (alto >= 0) {
+                const uint32_t m = RADICE_LISTA_MOSSA[alto].mossa & 0x7fff;
+                const int t = mossa_radice<C>(P, m, alto, BASSO, ALTO, abisso, modo_provata);
+                if (P->halt) return 0;
+                conta(alto, t);
+                if (t >= ALTO) break;
+            }
+            // Moves that were being searched when one beat the bound are
+            // searched again: from j on, those still unknown.
+            j--;
+            continue;
+        }
+        const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
+        const int t = mossa_radice<C>(P, m, j, BASSO, ALTO, abisso, piena ? modo_pieno : modo_prova);
+        if (P->halt) return 0;
+        conta(j, t);
         if (t >= ALTO) break;
     }
 
@@ -161,7 +201,7 @@ int nodo_superiore_linee(tipo_posizione* P, int abisso) {
         const uint32_t m = RADICE_LISTA_MOSSA[j].mossa;
         const bool piena = c < K;
         const int soglia = piena ? -30000 : migliori[K - 1];
-        const int t = mossa_radice<C>(P, m, j, soglia, 30000, abisso, piena);
+        const int t = mossa_radice<C>(P, m, j, soglia, 30000, abisso, piena ? modo_pieno : modo_prova);
         if (P->halt) return 0;
 
         const bool esatto = piena || t > soglia;
@@ -191,7 +231,29 @@ int nodo_superiore_linee(tipo_posizione* P, int abisso) {
     return valu_migliore;
 }
 
+// A worker of a root split point: the test of each move it takes.
+template <Colore C>
+void lavoratore_radice(tipo_posizione* P) {
+    SPLITPUNKT* sp = P->splitpunkt;
+    const int BASSO = sp->beta - 1, abisso = sp->abisso;
+    for (;;) {
+        int j = 0;
+        const uint32_t m = dulo_radice_prendi(sp, &j);
+        if (!m) return;
+        const int t = mossa_radice<C>(P, m, j, BASSO, BASSO + 1, abisso, modo_solo_prova);
+        if (P->halt) return;
+        if (t > BASSO) {
+            dulo_radice_alta(sp, P, j);
+            return;
+        }
+        dulo_radice_fatta(sp, j);
+    }
+}
+
 }  // namespace
+
+void dulo_smp_radice_bianco(tipo_posizione* POSIZIONE) { lavoratore_radice<BIANCO>(POSIZIONE); }
+void dulo_smp_radice_nero(tipo_posizione* POSIZIONE) { lavoratore_radice<NERO>(POSIZIONE); }
 
 int nodo_superiore_bianco(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso) {
     if (PV_LINEE > 1) return nodo_superiore_linee<BIANCO>(POSIZIONE, abisso);

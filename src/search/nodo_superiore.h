@@ -12,3 +12,7 @@ inline int nodo_superiore_colore(tipo_posizione* POSIZIONE, int BASSO, int ALTO,
     if constexpr (C == BIANCO) return nodo_superiore_bianco(POSIZIONE, BASSO, ALTO, abisso);
     else return nodo_superiore_nero(POSIZIONE, BASSO, ALTO, abisso);
 }
+
+// The worker side of a root split point (see DULO_RADICE), by the side to move.
+void dulo_smp_radice_bianco(tipo_posizione* POSIZIONE);
+void dulo_smp_radice_nero(tipo_posizione* POSIZIONE);

@@ -37,6 +37,7 @@ int smp_split_abisso = 14;
 void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
 std::atomic<int> smp_thread_creati{0};
 std::atomic<int> smp_unioni{0};
+std::atomic<int> smp_radici{0}, smp_radici_alte{0};
 std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];
 std::atomic<int> smp_annidamento_parcheggio[SMP_CPUS];
 
@@ -578,8 +579,15 @@ static bool unisci(int cpu, tipo_posizione* PARENT) {
     return meglio != nullptr;
 }
 
-bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
-                int NODE_TYPE, int* r) {
+// The root's part of a split point; none for the other kinds.
+struct tipo_radice_parte {
+    const tipo_lista_mossa* lista = nullptr;
+    int primo = 0, numero = 0;
+    uint8_t* fatte = nullptr;
+};
+
+static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha, int NODE_TYPE,
+                   int* r, const tipo_radice_parte& radice) {
     if (!smp_attivo) return false;
     blocca(&SMP_DULO);
     const int n = smp_numero;
@@ -613,6 +621,11 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     sp->aktiv = 1;
     sp->mossa = sp->mossa_buona = sp->childs = 0;
     sp->MOVE_PICK = PROSSIMO;
+    sp->lista = radice.lista;
+    sp->indice = radice.primo;
+    sp->numero = radice.numero;
+    sp->fatte = radice.fatte;
+    sp->indice_alto = -1;
     sp->nodo = POSIZIONE;
     sp->offerta = true;
     smp_offerte++;
@@ -651,17 +664,96 @@ bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, 
     blocca(&SMP_DULO);
     smp_attesa[cpu] = attesa;
     blocca(&sp->splock);
-    *r = sp->value;
+    *r = NODE_TYPE == NODO_RADICE ? sp->indice_alto : sp->value;
     // The split node's result move goes where its callers look for a node's
     // cutoff or best move: the next ply's record. The node's own record keeps
     // the move that led to it.
-    (POSIZIONE->DIN + 1)->mossa =
-        (uint16_t)(sp->value >= sp->beta ? sp->mossa : sp->node_type == NODO_PV ? sp->mossa_buona : 0);
+    if (NODE_TYPE != NODO_RADICE)
+        (POSIZIONE->DIN + 1)->mossa =
+            (uint16_t)(sp->value >= sp->beta ? sp->mossa : sp->node_type == NODO_PV ? sp->mossa_buona : 0);
     sp->aktiv = 0;
     dulo_offerta_chiusa(sp);
     sblocca(&sp->splock);
     sblocca(&SMP_DULO);
     return true;
+}
+
+bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
+                int NODE_TYPE, int* r) {
+    return dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{});
+}
+
+bool dulo_radice_possibile() { return smp_attivo && smp_unione && SMP_FREE != 0; }
+
+bool DULO_RADICE(tipo_posizione* POSIZIONE, const tipo_lista_mossa* lista, int primo, int n, int BASSO, int abisso,
+                 uint8_t* fatte, int* alto) {
+    tipo_radice_parte radice;
+    radice.lista = lista;
+    radice.primo = primo;
+    radice.numero = n;
+    radice.fatte = fatte;
+    if (!dividi(POSIZIONE, nullptr, abisso, BASSO + 1, BASSO + 1, NODO_RADICE, alto, radice)) return false;
+    smp_radici++;
+    if (*alto >= 0) smp_radici_alte++;
+    return true;
+}
+
+// Halts every other worker of W's split point and everything below them.
+static void ferma_fratelli(tipo_posizione* W) {
+    blocca(&SMP_DULO);
+    tipo_posizione* G = W->parent;
+    blocca(&G->padlock);
+    if (!W->halt)
+        for (int i = 0; i < SMP_CPUS; i++) {
+            tipo_posizione* Q = G->children[i];
+            if (i == (int)W->cpu || !Q) continue;
+            blocca(&Q->padlock);
+            Q->halt = 1;
+            for (tipo_posizione* c : Q->children)
+                if (c) thread_halt(c);
+            sblocca(&Q->padlock);
+        }
+    sblocca(&G->padlock);
+    sblocca(&SMP_DULO);
+}
+
+// Every write into the root search's array is made under the split lock
+// before the split point closes: once a stop has closed it (dulo_arresto),
+// the array's frame may be gone.
+uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice) {
+    blocca(&sp->splock);
+    uint32_t m = 0;
+    if (!sp->tot) {
+        while (sp->indice < sp->numero && sp->fatte[sp->indice]) sp->indice++;
+        if (sp->indice < sp->numero) {
+            *indice = sp->indice++;
+            m = sp->lista[*indice].mossa & 0x7fff;
+        } else {
+            dulo_offerta_chiusa(sp);
+        }
+    }
+    sblocca(&sp->splock);
+    return m;
+}
+
+void dulo_radice_fatta(SPLITPUNKT* sp, int indice) {
+    blocca(&sp->splock);
+    if (!sp->tot) sp->fatte[indice] = 1;
+    sblocca(&sp->splock);
+}
+
+void dulo_radice_alta(SPLITPUNKT* sp, tipo_posizione* W, int indice) {
+    blocca(&sp->splock);
+    if (sp->tot || W->halt) {
+        sblocca(&sp->splock);
+        return;
+    }
+    sp->tot = 1;
+    dulo_offerta_chiusa(sp);
+    sp->indice_alto = indice;
+    sp->value = sp->beta;
+    sblocca(&sp->splock);
+    ferma_fratelli(W);
 }
 
 void dulo_search(tipo_posizione* W) {
@@ -676,7 +768,7 @@ void dulo_search(tipo_posizione* W) {
         dulo_smp_nodo(W, sp->node_type);
 
     blocca(&sp->splock);
-    if (--sp->childs == 0 && !sp->tot && !W->halt) {
+    if (--sp->childs == 0 && !sp->tot && !W->halt && sp->node_type != NODO_RADICE) {
         // The last worker stores the split node's result (W is a copy of it).
         if (sp->node_type == NODO_TOTALE)
             Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
@@ -709,20 +801,5 @@ void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) {
     else
         Zobrist_basso(W->DIN->Zobrist, m, sp->abisso, sp->beta);
 
-    // Stop the other workers of this split point and everything below them.
-    blocca(&SMP_DULO);
-    tipo_posizione* G = W->parent;
-    blocca(&G->padlock);
-    if (!W->halt)
-        for (int i = 0; i < SMP_CPUS; i++) {
-            tipo_posizione* Q = G->children[i];
-            if (i == (int)W->cpu || !Q) continue;
-            blocca(&Q->padlock);
-            Q->halt = 1;
-            for (tipo_posizione* c : Q->children)
-                if (c) thread_halt(c);
-            sblocca(&Q->padlock);
-        }
-    sblocca(&G->padlock);
-    sblocca(&SMP_DULO);
+    ferma_fratelli(W);
 }

@@ -29,8 +29,9 @@ constexpr int SMP_SPLITPUNKTS_POCHI = 16;
 constexpr int SMP_RECLUTE = 8;
 constexpr int SMP_DINAMICO = 1024;   // per-ply records of each thread record
 
-// Node kinds handed to DULO_SPLIT.
-constexpr int NODO_PV = 1, NODO_TOTALE = 2, NODO_TAGLIATO = 3;
+// Node kinds handed to DULO_SPLIT; the root's null-window tests of its later
+// moves are split points of their own kind (see DULO_RADICE).
+constexpr int NODO_PV = 1, NODO_TOTALE = 2, NODO_TAGLIATO = 3, NODO_RADICE = 4;
 
 struct SPLITPUNKT {
     int32_t alpha;          // raised by PV workers
@@ -41,7 +42,13 @@ struct SPLITPUNKT {
     uint32_t mossa;         // the move that failed high, 0 if none
     uint32_t mossa_buona;   // best move of a PV split point, 0 if none
     uint32_t childs;        // workers searching right now
-    tipo_prossimo* MOVE_PICK;  // the splitting node's picker, shared
+    tipo_prossimo* MOVE_PICK;  // the splitting node's picker, shared (none at the root)
+    // Root split point: the root list, the next index to hand out, the list's
+    // length, the moves found not to beat the bound (the root search's own
+    // array) and the index of the move that beat it, -1 if none.
+    const tipo_lista_mossa* lista;
+    int32_t indice, numero, indice_alto;
+    uint8_t* fatte;
     tipo_posizione* nodo;      // the splitting node's record (unchanged while active)
     std::atomic<bool> offerta;  // may still hand out moves (counted in smp_offerte)
     std::atomic<uint8_t> tot;  // no more moves are to be taken
@@ -99,6 +106,21 @@ uint64_t dulo_nodi();
 // its value and (DIN + 1)->mossa the split point's move (see DULO_SPLIT).
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
                 int NODE_TYPE, int* r);
+// More than four threads: the root search may hand its later moves to idle
+// threads, each move tested against BASSO at depth abisso as the serial root
+// search tests it. True when it did so: fatte[k] became 1 for each move k
+// (from `primo` on, of the n in lista) shown not to beat BASSO, and *alto is
+// the index of a move that beat it (not searched in full), -1 if none; moves
+// that were being searched when that move was found keep fatte[k] == 0.
+bool dulo_radice_possibile();
+bool DULO_RADICE(tipo_posizione* POSIZIONE, const tipo_lista_mossa* lista, int primo, int n, int BASSO, int abisso,
+                 uint8_t* fatte, int* alto);
+// A root worker's next move with its index, 0 when there is none (the list
+// ran dry or a move beat the bound); its result: not above the bound, or
+// above it (which stops the other workers).
+uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice);
+void dulo_radice_fatta(SPLITPUNKT* sp, int indice);
+void dulo_radice_alta(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, int indice);
 void dulo_search(tipo_posizione* POSIZIONE);
 void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, uint32_t m);
 // The split point hands out no more moves (its picker ran dry, a move failed
@@ -115,6 +137,9 @@ extern void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE);
 extern std::atomic<int> smp_thread_creati;
 // Threads that joined a running split point since start-up.
 extern std::atomic<int> smp_unioni;
+// Root split points since start-up, and those of them where a move beat
+// the bound.
+extern std::atomic<int> smp_radici, smp_radici_alte;
 // Per thread: frame address of the worker loop at its last parking, and how
 // many worker loops were nested at that moment.
 extern std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];

@@ -7,6 +7,7 @@
 #include "search/cerca_comune.h"
 #include "search/nodo_comune.h"
 #include "search/nodo_pv.h"
+#include "search/nodo_superiore.h"
 #include "search/nodo_tagliato.h"
 #include "search/nodo_totale.h"
 #include "smp/SMP.h"
@@ -180,7 +181,9 @@ void dulo_smp_cut_node_black(tipo_posizione* POSIZIONE) { lavoratore_nullo<NERO,
 
 void dulo_smp_nodo(tipo_posizione* POSIZIONE, int node_type) {
     const bool b = POSIZIONE->bianco_en_mossa;
-    if (node_type == NODO_TOTALE)
+    if (node_type == NODO_RADICE)
+        b ? dulo_smp_radice_bianco(POSIZIONE) : dulo_smp_radice_nero(POSIZIONE);
+    else if (node_type == NODO_TOTALE)
         b ? dulo_smp_all_node_white(POSIZIONE) : dulo_smp_all_node_black(POSIZIONE);
     else if (node_type == NODO_TAGLIATO)
         b ? dulo_smp_cut_node_white(POSIZIONE) : dulo_smp_cut_node_black(POSIZIONE);

@@ -281,16 +281,6 @@ void pedone_reset() {
         for (auto& w : pedone_zobrist[i].parola) w.store(0, std::memory_order_relaxed);
 }
 
-// The record as four words; the stored key word is the key XOR the other
-// three, i.e. key-low XOR record words 2, 4, 6 and key-high XOR words 3, 5, 7.
-void pedone_sonda(const tipo_posizione* POSIZIONE, tipo_pedone_valu* R) {
-    const tipo_pedone_casella& c = pedone_zobrist[POSIZIONE->DIN->ZobristPedone & (elenco_pedone_numero - 1)];
-    uint64_t w[4];
-    for (int i = 0; i < 4; i++) w[i] = c.parola[i].load(std::memory_order_relaxed);
-    w[0] ^= w[1] ^ w[2] ^ w[3];
-    memcpy(R, w, sizeof w);
-}
-
 static void pedone_conserva(const tipo_pedone_valu* R) {
     tipo_pedone_casella& c = pedone_zobrist[R->ZobristPedone & (elenco_pedone_numero - 1)];
     uint64_t w[4];

@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 
 #include "motore.h"
 
@@ -64,8 +65,15 @@ void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU);
 
 // Copies the slot of the position's pawn key into *R with its key unmixed;
 // R->ZobristPedone differs from the position's key when the slot holds
-// another position or was torn.
-void pedone_sonda(const tipo_posizione* POSIZIONE, tipo_pedone_valu* R);
+// another position or was torn. The stored key word is the key XOR the other
+// three, i.e. key-low XOR record words 2, 4, 6 and key-high XOR words 3, 5, 7.
+inline void pedone_sonda(const tipo_posizione* POSIZIONE, tipo_pedone_valu* R) {
+    const tipo_pedone_casella& c = pedone_zobrist[POSIZIONE->DIN->ZobristPedone & (elenco_pedone_numero - 1)];
+    uint64_t w[4];
+    for (int i = 0; i < 4; i++) w[i] = c.parola[i].load(std::memory_order_relaxed);
+    w[0] ^= w[1] ^ w[2] ^ w[3];
+    memcpy(R, w, sizeof w);
+}
 // Makes *R (a probed copy) the record of the position, computing it on a miss.
 inline void pedone_aggiorna(tipo_posizione* POSIZIONE, tipo_pedone_valu* R) {
     if (R->ZobristPedone != POSIZIONE->DIN->ZobristPedone) valutazione_pedone(POSIZIONE, R);

@@ -341,34 +341,28 @@ void inizializzazione_valore() {
         if (t.joinable()) t.join();
 }
 
-int32_t materiale_consulta(tipo_posizione* POSIZIONE, int32_t* SEGNO) {
+bool materiale_contato(tipo_posizione* POSIZIONE, int32_t* VALU, int32_t* SEGNO) {
     tipo_dinamico* D = POSIZIONE->DIN;
-    if (D->materiale & MATERIALE_TRABOCCO) {
-        const uint64_t* bb = POSIZIONE->bitbordo;
-        const int bd = POPCNT(bb[donna_bianca]), nd = POPCNT(bb[donna_nera]);
-        const int bt = POPCNT(bb[torre_bianco]), nt = POPCNT(bb[torre_nero]);
-        const int bc = POPCNT(bb[chiaro_bianco]), nc = POPCNT(bb[chiaro_nero]);
-        const int bs = POPCNT(bb[scuro_bianco]), ns = POPCNT(bb[scuro_nero]);
-        const int bn = POPCNT(bb[cavallo_bianco]), nn = POPCNT(bb[cavallo_nero]);
-        if (bd <= 1 && nd <= 1 && bt <= 2 && nt <= 2 && bc <= 1 && nc <= 1 && bs <= 1 && ns <= 1 &&
-            bn <= 2 && nn <= 2) {
-            D->materiale &= ~MATERIALE_TRABOCCO;
-        } else {
-            int32_t v = 975 * (bd - nd) + 500 * (bt - nt) + 325 * (bc + bs - nc - ns) +
-                        325 * (bn - nn) +
-                        100 * (POPCNT(bb[pedone_bianco]) - POPCNT(bb[pedone_nero]));
-            if (bc && bs) v += 50;
-            if (nc && ns) v -= 50;
-            *SEGNO = 128;
-            uint8_t p = 0;
-            if (bd + bt + bc + bs + bn) p |= PIETRAS_BIANCO;
-            if (nd + nt + nc + ns + nn) p |= PIETRAS_NERO;
-            D->pietras = p;
-            return v;
-        }
+    const uint64_t* bb = POSIZIONE->bitbordo;
+    const int bd = POPCNT(bb[donna_bianca]), nd = POPCNT(bb[donna_nera]);
+    const int bt = POPCNT(bb[torre_bianco]), nt = POPCNT(bb[torre_nero]);
+    const int bc = POPCNT(bb[chiaro_bianco]), nc = POPCNT(bb[chiaro_nero]);
+    const int bs = POPCNT(bb[scuro_bianco]), ns = POPCNT(bb[scuro_nero]);
+    const int bn = POPCNT(bb[cavallo_bianco]), nn = POPCNT(bb[cavallo_nero]);
+    if (bd <= 1 && nd <= 1 && bt <= 2 && nt <= 2 && bc <= 1 && nc <= 1 && bs <= 1 && ns <= 1 &&
+        bn <= 2 && nn <= 2) {
+        D->materiale &= ~MATERIALE_TRABOCCO;
+        return false;
     }
-    const tipo_materiale& m = MATERIALE[(D->materiale >> 8) & 0x7ffff];
-    D->pietras = m.pietras;
-    *SEGNO = m.segno;
-    return m.valu;
+    int32_t v = 975 * (bd - nd) + 500 * (bt - nt) + 325 * (bc + bs - nc - ns) + 325 * (bn - nn) +
+                100 * (POPCNT(bb[pedone_bianco]) - POPCNT(bb[pedone_nero]));
+    if (bc && bs) v += 50;
+    if (nc && ns) v -= 50;
+    *SEGNO = 128;
+    uint8_t p = 0;
+    if (bd + bt + bc + bs + bn) p |= PIETRAS_BIANCO;
+    if (nd + nt + nc + ns + nn) p |= PIETRAS_NERO;
+    D->pietras = p;
+    *VALU = v;
+    return true;
 }

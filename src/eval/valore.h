@@ -32,7 +32,21 @@ constexpr uint8_t CLASSE_PEDONE = 0x1c;
 
 void inizializzazione_valore();
 
+// The record's material beyond the table's counts (bit 31 of the material
+// key): counts the board; when every count fits the table again, clears the
+// bit and returns false, else returns true with the balance in *VALU.
+bool materiale_contato(tipo_posizione* POSIZIONE, int32_t* VALU, int32_t* SEGNO);
+
 // Material balance (White's view) of the current record, with its scale in
 // *SEGNO; writes DIN->pietras. Counts the board when bit 31 of the material
-// key is set, clearing it once every count fits the table again.
-int32_t materiale_consulta(tipo_posizione* POSIZIONE, int32_t* SEGNO);
+// key is set, clearing it once every count fits the table again. Inline: the
+// evaluation looks it up for every position.
+inline int32_t materiale_consulta(tipo_posizione* POSIZIONE, int32_t* SEGNO) {
+    tipo_dinamico* D = POSIZIONE->DIN;
+    int32_t v;
+    if ((D->materiale & MATERIALE_TRABOCCO) && materiale_contato(POSIZIONE, &v, SEGNO)) return v;
+    const tipo_materiale& m = MATERIALE[(D->materiale >> 8) & 0x7ffff];
+    D->pietras = m.pietras;
+    *SEGNO = m.segno;
+    return m.valu;
+}

@@ -445,7 +445,7 @@ void valu_re_pedoni(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lav
         v -= 5;
         if (!(crampo_colonna[kb & 7] & pedoni)) v -= S(5, 15);
     }
-    W->posizionale += v + valu_liberi(P, PV);
+    W->posizionale += v + liberi<BIANCO>(P, PV) + liberi<NERO>(P, PV);
 }
 
 int32_t valu_liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {

@@ -46,7 +46,8 @@ inline int angolo_distanza(int k, int a1, int a2) {
 }
 
 // Gain of the move just made, from the mover's view, into the thread's row.
-void guadagno(tipo_posizione* P, uint32_t mossa) {
+// Inline in both paths that update it: the call cost more than its body.
+[[gnu::always_inline]] inline void guadagno(tipo_posizione* P, uint32_t mossa) {
     const tipo_dinamico* D = P->DIN;
     if (!mossa || D == P->din_iniz) return;
     const tipo_dinamico* prima = D - 1;
@@ -58,10 +59,9 @@ void guadagno(tipo_posizione* P, uint32_t mossa) {
     G = G > g ? (int16_t)(G - 1) : (int16_t)g;
 }
 
-}  // namespace
-
-int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
-                    int32_t segno) {
+// The final scoring step (valu_finale), inline in the evaluation.
+inline int32_t finale(const tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
+                      int32_t segno) {
     const tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const int fase = D->materiale & 0xff;
@@ -128,6 +128,13 @@ int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posiz
         }
     }
     return t;
+}
+
+}  // namespace
+
+int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
+                    int32_t segno) {
+    return finale(P, PV, posizionale, materiale_valu, segno);
 }
 
 void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
@@ -215,7 +222,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     L.posizionale = (int32_t)(PV.puntos + (uint32_t)D->statico);
     valu_pezzi(P, &PV, &L);
     valu_re_pedoni(P, &PV, &L);
-    const int32_t t = valu_finale(P, &PV, L.posizionale, materiale_valu, segno);
+    const int32_t t = finale(P, &PV, L.posizionale, materiale_valu, segno);
     D->valu = P->bianco_en_mossa ? t : -t;
     D->valu_posizionale = t - materiale_valu;
     D->pigro = 0;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "eval/mobilita.h"
+#include "eval/mobilita_in_linea.h"
 #include "eval/pedone_valu.h"
 #include "eval/statico.h"
 #include "eval/valore.h"
@@ -130,34 +130,12 @@ inline int32_t finale(const tipo_posizione* P, const tipo_pedone_valu* PV, int32
     return t;
 }
 
-}  // namespace
-
-int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
-                    int32_t segno) {
-    return finale(P, PV, posizionale, materiale_valu, segno);
-}
-
-void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
+// The rest of an evaluation that missed the cache: the pawn ending, the lazy
+// estimate or the full evaluation. True when the lazy estimate stands (the
+// caller then builds the attack maps).
+inline bool stima(tipo_posizione* P, int minimo, int massimo, uint32_t mossa, uint64_t z, int32_t materiale_valu,
+                  int32_t segno) {
     tipo_dinamico* D = P->DIN;
-    // Nearly every full evaluation reads the pawn slot: let its load run
-    // alongside the cache and material lookups.
-    __builtin_prefetch(&pedone_zobrist[D->ZobristPedone & (elenco_pedone_numero - 1)]);
-    // The cache word is read before the material lookup, which then runs
-    // while the word is on its way (no one else writes this thread's cache).
-    const uint64_t z = D->Zobrist;
-    const uint64_t voce = valu_zobrist_voce(P, z).load(std::memory_order_relaxed);
-    int32_t segno;
-    const int32_t materiale_valu = materiale_consulta(P, &segno);
-
-    if (!((voce ^ z) & CHIAVE_VALU)) {
-        const int32_t v = (int16_t)(voce & 0xffff);
-        D->pigro = 0;
-        mobilita(P);
-        D->valu = v;
-        D->valu_posizionale = (P->bianco_en_mossa ? v : -v) - materiale_valu;
-        guadagno(P, mossa);
-        return;
-    }
 
     // The pawn record is copied from its slot only on the paths that read
     // it, so a lazy estimate that stands (most of them) never waits for the
@@ -179,7 +157,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
         D->valu_posizionale = 0;
         D->pigro = 1;
         conserva(P, z, D->valu);
-        return;
+        return false;
     }
 
     bool pigro_ok = true;
@@ -212,8 +190,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
             D->pigro = prima->pigro + 1;
             D->valu = P->bianco_en_mossa ? e : -e;
             D->valu_posizionale = pe;
-            mobilita(P);
-            return;
+            return true;
         }
     }
 
@@ -228,6 +205,40 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     D->pigro = 0;
     conserva(P, z, D->valu);
     guadagno(P, mossa);
+    return false;
+}
+
+}  // namespace
+
+int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
+                    int32_t segno) {
+    return finale(P, PV, posizionale, materiale_valu, segno);
+}
+
+void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
+    tipo_dinamico* D = P->DIN;
+    // Nearly every full evaluation reads the pawn slot: let its load run
+    // alongside the cache and material lookups.
+    __builtin_prefetch(&pedone_zobrist[D->ZobristPedone & (elenco_pedone_numero - 1)]);
+    // The cache word is read before the material lookup, which then runs
+    // while the word is on its way (no one else writes this thread's cache).
+    const uint64_t z = D->Zobrist;
+    const uint64_t voce = valu_zobrist_voce(P, z).load(std::memory_order_relaxed);
+    int32_t segno;
+    const int32_t materiale_valu = materiale_consulta(P, &segno);
+
+    if (!((voce ^ z) & CHIAVE_VALU)) {
+        const int32_t v = (int16_t)(voce & 0xffff);
+        D->pigro = 0;
+        D->valu = v;
+        D->valu_posizionale = (P->bianco_en_mossa ? v : -v) - materiale_valu;
+        guadagno(P, mossa);
+    } else if (!stima(P, minimo, massimo, mossa, z, materiale_valu, segno)) {
+        return;
+    }
+    // A cache hit or a lazy estimate that stands: the attack maps alone, from
+    // one inline copy of their pass.
+    mobilita_in_linea(P);
 }
 
 void valu_parti_testo(const tipo_dinamico* D, char* testo, size_t n) {

@@ -70,6 +70,13 @@ bool SEE_colore(tipo_posizione* P, uint32_t mossa) {
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const int f = MOSSA_DA(mossa), t = MOSSA_A(mossa);
+    // Nothing can take back when no enemy man attacks the target (the
+    // node's attack map, written with the pins by the evaluation) and none
+    // waits behind the mover on its line.
+    if (!(L::attacco_loro(D) & quadretto_fisso[t])) {
+        const int d = indice_linea[f][t];
+        if (d == LINEA_NESSUNA || !(attacco_linea(P, d, f) & scorrevoli(P, d) & bb[L::occupato_loro])) return true;
+    }
     const int32_t A = SEE_valu[P->qu[f]], V = SEE_valu[P->qu[t]];
     const int k = L::re_quadretto_loro(P);
     const uint8_t* pinner = L::xray_lista_noi(P);

@@ -224,8 +224,6 @@ struct tipo_posizione {
     uint64_t bitbordo[16];
     uint64_t occupato_nero_bianco;
     uint64_t occupato_sinistro90;
-    uint64_t occupato_sinistro45;
-    uint64_t occupato_retto45;
     uint8_t xray_bianco_lista[64];
     uint8_t xray_nero_lista[64];
     uint8_t bianco_en_mossa;
@@ -296,8 +294,8 @@ extern uint64_t pila_colonna[8];
 
 extern uint64_t quadretto_fisso[64];
 extern uint64_t quadretto_libero[64];
-extern uint64_t sinistro90_fisso[64], sinistro45_fisso[64], retto45_fisso[64];
-extern uint64_t sinistro90_reset[64], sinistro45_reset[64], retto45_reset[64];
+extern uint64_t sinistro90_fisso[64];
+extern uint64_t sinistro90_reset[64];
 
 extern uint64_t attaco_cavallo[64];
 extern uint64_t attaco_re[64];
@@ -305,6 +303,24 @@ extern uint64_t attaco_pedone_bianco[64];
 extern uint64_t attaco_pedone_nero[64];
 
 extern int32_t linea_turno[4][64];
+// Bishop attacks by multiplication: the occupancy within the square's mask
+// (its diagonals without their end squares) times the multiplier, shifted,
+// is the slot of the attack set in `tavola`.
+struct tipo_magia {
+    uint64_t maschera;
+    uint64_t magico;
+    const uint64_t* tavola;
+    uint32_t sposta;
+};
+extern tipo_magia magia_alfiere[64];
+// The squares of each diagonal through a square, the square itself left out:
+// 0 the one of equal file + rank, 1 the one of equal file - rank.
+extern uint64_t diagonale_linea[2][64];
+// Attack set along line d from a square for the 6-bit occupancy of the
+// line's inner squares, shifted down by linea_turno from the occupancy the
+// line is packed in (sinistro45, retto45, the normal one, sinistro90). The
+// lookups below read the rank and file rows; the diagonals are read from
+// magia_alfiere, which needs no occupancy of its own kept by make and unmake.
 extern uint64_t linea_obscura[4][64][64];
 extern int8_t indice_linea[64][64];
 extern uint64_t INTERPOSIZIONE[64][64];
@@ -349,13 +365,18 @@ extern uint64_t ZOBRIST[16][64];
 constexpr uint64_t ZOBRIST_PEDONE_BASE = 0x74d3c012a8bf965eULL;
 
 // ---------------------------------------------------------------- sliding attacks
-// One shift, one mask and one load per direction: 0 and 1 the diagonals,
-// 2 the rank, 3 the file.
+// 0 and 1 the diagonals, 2 the rank, 3 the file. Both diagonals come from one
+// multiplication and one load; the rank and the file take one shift, one mask
+// and one load each, of the normal and the file-major occupancy.
+inline uint64_t attacco_diagonale(const tipo_posizione* P, int s) {
+    const tipo_magia& M = magia_alfiere[s];
+    return M.tavola[((P->occupato_nero_bianco & M.maschera) * M.magico) >> M.sposta];
+}
 inline uint64_t attacco_linea0(const tipo_posizione* P, int s) {
-    return linea_obscura[0][s][(P->occupato_sinistro45 >> linea_turno[0][s]) & 63];
+    return attacco_diagonale(P, s) & diagonale_linea[0][s];
 }
 inline uint64_t attacco_linea1(const tipo_posizione* P, int s) {
-    return linea_obscura[1][s][(P->occupato_retto45 >> linea_turno[1][s]) & 63];
+    return attacco_diagonale(P, s) & diagonale_linea[1][s];
 }
 inline uint64_t attacco_linea2(const tipo_posizione* P, int s) {
     return linea_obscura[2][s][(P->occupato_nero_bianco >> linea_turno[2][s]) & 63];
@@ -370,9 +391,6 @@ inline uint64_t attacco_linea(const tipo_posizione* P, int d, int s) {
     case 2: return attacco_linea2(P, s);
     default: return attacco_linea3(P, s);
     }
-}
-inline uint64_t attacco_diagonale(const tipo_posizione* P, int s) {
-    return attacco_linea0(P, s) | attacco_linea1(P, s);
 }
 inline uint64_t attacco_ortogonale(const tipo_posizione* P, int s) {
     return attacco_linea2(P, s) | attacco_linea3(P, s);

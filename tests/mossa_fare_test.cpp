@@ -15,7 +15,7 @@ namespace {
 // Board side of a position record and the current per-ply record.
 struct Foto {
     uint8_t qu[64];
-    uint64_t bb[16], occ, s90, s45, r45;
+    uint64_t bb[16], occ, s90;
     uint8_t lato, re_b, re_n, height;
     tipo_dinamico* DIN;
     uint64_t mucchio, chiave_in_cima;
@@ -29,8 +29,6 @@ Foto foto(const tipo_posizione* P) {
     memcpy(f.bb, P->bitbordo, sizeof f.bb);
     f.occ = P->occupato_nero_bianco;
     f.s90 = P->occupato_sinistro90;
-    f.s45 = P->occupato_sinistro45;
-    f.r45 = P->occupato_retto45;
     f.lato = P->bianco_en_mossa;
     f.re_b = P->bianco_re_quadretto;
     f.re_n = P->nero_re_quadretto;
@@ -67,8 +65,6 @@ std::string confronta_con_derivazione(tipo_posizione* P, tipo_posizione* S) {
         if (P->bitbordo[c] != S->bitbordo[c]) o << " bitbordo[" << c << "]";
     if (P->occupato_nero_bianco != S->occupato_nero_bianco) o << " occupato";
     if (P->occupato_sinistro90 != S->occupato_sinistro90) o << " sinistro90";
-    if (P->occupato_sinistro45 != S->occupato_sinistro45) o << " sinistro45";
-    if (P->occupato_retto45 != S->occupato_retto45) o << " retto45";
     if (P->bianco_re_quadretto != S->bianco_re_quadretto || P->nero_re_quadretto != S->nero_re_quadretto)
         o << " re_quadretto";
     if (P->MUCCHIO[P->mucchio_altezzo] != d->Zobrist) o << " MUCCHIO";
@@ -330,8 +326,6 @@ TEST(Fare, CastlingRookMasksAreTheRotatedBitsOfBothSquares) {
             const tipo_arrocco_torre& T = arrocco_torre[c][l];
             EXPECT_EQ(T.normale, quadretto_fisso[T.da] | quadretto_fisso[T.a]);
             EXPECT_EQ(T.s90, sinistro90_fisso[T.da] | sinistro90_fisso[T.a]);
-            EXPECT_EQ(T.s45, sinistro45_fisso[T.da] | sinistro45_fisso[T.a]);
-            EXPECT_EQ(T.r45, retto45_fisso[T.da] | retto45_fisso[T.a]);
         }
 }
 

@@ -203,13 +203,8 @@ TEST_F(PilaTest, AttacchiRuotatiComeIRaggiIngenui) {
         if (prova % 3 == 0) occ &= gen() & gen();
         if (prova % 3 == 1) occ |= gen();
         P.occupato_nero_bianco = occ;
-        P.occupato_sinistro90 = P.occupato_sinistro45 = P.occupato_retto45 = 0;
-        for (uint64_t b = occ; b; b = bit_libero(b)) {
-            int q = BSF(b);
-            P.occupato_sinistro90 |= 1ULL << sinistro90[q];
-            P.occupato_sinistro45 |= 1ULL << sinistro45[q];
-            P.occupato_retto45 |= 1ULL << retto45[q];
-        }
+        P.occupato_sinistro90 = 0;
+        for (uint64_t b = occ; b; b = bit_libero(b)) P.occupato_sinistro90 |= 1ULL << sinistro90[BSF(b)];
         for (int q = 0; q < 64; q++) {
             ASSERT_EQ(attacco_linea0(&P, q), raggi_ingenui(q, occ, diag0, 2)) << q << " " << occ;
             ASSERT_EQ(attacco_linea1(&P, q), raggi_ingenui(q, occ, diag1, 2)) << q << " " << occ;
@@ -217,6 +212,29 @@ TEST_F(PilaTest, AttacchiRuotatiComeIRaggiIngenui) {
             ASSERT_EQ(attacco_linea3(&P, q), raggi_ingenui(q, occ, colonna, 2)) << q << " " << occ;
         }
     }
+}
+
+// Every occupancy of every bishop mask: a slot shared by two occupancies
+// with different attack sets would show here, whatever the rest of the board.
+TEST_F(PilaTest, AttacchiDiagonaliPerOgniOccupazioneDellaMaschera) {
+    static const int diagonali[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    static tipo_posizione P;
+    std::mt19937_64 gen(20261225);
+    uint64_t prove = 0;
+    for (int q = 0; q < 64; q++) {
+        const uint64_t m = magia_alfiere[q].maschera;
+        EXPECT_EQ(m & (quadretto_fisso[q] | 0xff818181818181ffULL), 0u) << q;
+        EXPECT_EQ(m, raggi_ingenui(q, 0, diagonali, 4) & ~0xff818181818181ffULL) << q;
+        uint64_t b = 0;
+        do {
+            // Men off the mask, and on the edge ends of the rays, must not matter.
+            P.occupato_nero_bianco = b | (gen() & ~m);
+            ASSERT_EQ(attacco_diagonale(&P, q), raggi_ingenui(q, P.occupato_nero_bianco, diagonali, 4)) << q << " " << b;
+            prove++;
+            b = (b - m) & m;
+        } while (b);
+    }
+    EXPECT_EQ(prove, 5248u);
 }
 
 }  // namespace

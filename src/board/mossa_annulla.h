@@ -36,8 +36,6 @@ inline void annullare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     } else {
         P->occupato_nero_bianco &= quadretto_libero[a];
         P->occupato_sinistro90 &= sinistro90_reset[a];
-        P->occupato_sinistro45 &= sinistro45_reset[a];
-        P->occupato_retto45 &= retto45_reset[a];
         const uint32_t codice = MOSSA_SPECIALE(mossa);
         if (codice == flag_arrocco) {
             const int lato = a == L::relativo(G1) ? 0 : a == L::relativo(C1) ? 1 : -1;
@@ -54,8 +52,6 @@ inline void annullare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
             P->bitbordo[L::pedone_loro] |= quadretto_fisso[v];
             P->occupato_nero_bianco |= quadretto_fisso[v];
             P->occupato_sinistro90 |= sinistro90_fisso[v];
-            P->occupato_sinistro45 |= sinistro45_fisso[v];
-            P->occupato_retto45 |= retto45_fisso[v];
         }
     }
     P->mucchio_altezzo--;

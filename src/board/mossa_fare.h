@@ -46,14 +46,12 @@ inline constexpr uint64_t en_passant_nero[8] = {
 // The rook's two squares in castling, as masks of each occupancy.
 struct tipo_arrocco_torre {
     int da, a;
-    uint64_t normale, s90, s45, r45;
+    uint64_t normale, s90;
 };
 // [colour][0 short, 1 long]
 inline constexpr tipo_arrocco_torre arrocco_torre[2][2] = {
-    {{H1, F1, 0xa0ULL, 0x8000800000000000ULL, 0x0000000800100000ULL, 0x0000000000000009ULL},
-     {A1, D1, 0x09ULL, 0x0000000080000080ULL, 0x0000000000000201ULL, 0x0000000010000400ULL}},
-    {{H8, F8, 0xa000000000000000ULL, 0x0100010000000000ULL, 0x8400000000000000ULL, 0x0001000800000000ULL},
-     {A8, D8, 0x0900000000000000ULL, 0x0000000001000001ULL, 0x0002000010000000ULL, 0x8200000000000000ULL}}};
+    {{H1, F1, 0xa0ULL, 0x8000800000000000ULL}, {A1, D1, 0x09ULL, 0x0000000080000080ULL}},
+    {{H8, F8, 0xa000000000000000ULL, 0x0100010000000000ULL}, {A8, D8, 0x0900000000000000ULL, 0x0000000001000001ULL}}};
 
 // Flips the castling rook between its two squares in every occupancy; being
 // an exclusive or it is its own inverse, so make and unmake share it.
@@ -63,8 +61,6 @@ inline void arrocco_torre_scambia(tipo_posizione* P, const tipo_arrocco_torre& T
     P->bitbordo[Lato<C>::torre] ^= T.normale;
     P->occupato_nero_bianco ^= T.normale;
     P->occupato_sinistro90 ^= T.s90;
-    P->occupato_sinistro45 ^= T.s45;
-    P->occupato_retto45 ^= T.r45;
 }
 
 // Squares from a to b on one rank, both included.
@@ -80,7 +76,7 @@ template <Colore C>
 constexpr int arrocco_torre_a(int re, int torre) { return Lato<C>::relativo(torre > re ? F1 : D1); }
 
 // A man of code `pezzo` leaves or enters square q: board array, its own and
-// its colour's bitboard, and the four occupancies.
+// its colour's bitboard, and both occupancies.
 template <Colore C>
 inline void togli_uomo(tipo_posizione* P, int pezzo, int q) {
     P->qu[q] = 0;
@@ -88,8 +84,6 @@ inline void togli_uomo(tipo_posizione* P, int pezzo, int q) {
     P->bitbordo[pezzo] &= quadretto_libero[q];
     P->occupato_nero_bianco &= quadretto_libero[q];
     P->occupato_sinistro90 &= sinistro90_reset[q];
-    P->occupato_sinistro45 &= sinistro45_reset[q];
-    P->occupato_retto45 &= retto45_reset[q];
 }
 template <Colore C>
 inline void metti_uomo(tipo_posizione* P, int pezzo, int q) {
@@ -98,8 +92,6 @@ inline void metti_uomo(tipo_posizione* P, int pezzo, int q) {
     P->bitbordo[pezzo] |= quadretto_fisso[q];
     P->occupato_nero_bianco |= quadretto_fisso[q];
     P->occupato_sinistro90 |= sinistro90_fisso[q];
-    P->occupato_sinistro45 |= sinistro45_fisso[q];
-    P->occupato_retto45 |= retto45_fisso[q];
 }
 
 // Both castling men leave before either lands: in Chess960 the king may land
@@ -198,8 +190,6 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     } else {
         P->occupato_nero_bianco |= quadretto_fisso[a];
         P->occupato_sinistro90 |= sinistro90_fisso[a];
-        P->occupato_sinistro45 |= sinistro45_fisso[a];
-        P->occupato_retto45 |= retto45_fisso[a];
         if (MOSSA_SPECIALE(mossa) == flag_arrocco) {
             N->mossa50 = 0;
             const int lato = a == L::relativo(G1) ? 0 : a == L::relativo(C1) ? 1 : -1;
@@ -227,8 +217,6 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
             P->bitbordo[L::pedone_loro] &= quadretto_libero[v];
             P->occupato_nero_bianco &= quadretto_libero[v];
             P->occupato_sinistro90 &= sinistro90_reset[v];
-            P->occupato_sinistro45 &= sinistro45_reset[v];
-            P->occupato_retto45 &= retto45_reset[v];
             N->materiale -= valu_materiale[L::pedone_loro];
             N->statico -= statico_valu[L::pedone_loro][v];
             N->Zobrist ^= ZOBRIST[L::pedone_loro][v];

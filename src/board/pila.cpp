@@ -50,14 +50,16 @@ uint64_t pila_colonna[8];
 
 uint64_t quadretto_fisso[64];
 uint64_t quadretto_libero[64];
-uint64_t sinistro90_fisso[64], sinistro45_fisso[64], retto45_fisso[64];
-uint64_t sinistro90_reset[64], sinistro45_reset[64], retto45_reset[64];
+uint64_t sinistro90_fisso[64];
+uint64_t sinistro90_reset[64];
 
 uint64_t attaco_cavallo[64];
 uint64_t attaco_re[64];
 uint64_t attaco_pedone_bianco[64];
 uint64_t attaco_pedone_nero[64];
 
+tipo_magia magia_alfiere[64];
+uint64_t diagonale_linea[2][64];
 int32_t linea_turno[4][64];
 uint64_t linea_obscura[4][64][64];
 int8_t indice_linea[64][64];
@@ -144,6 +146,72 @@ int linea(int d, int q, int* quadretti) {
     return n;
 }
 
+// Multipliers that send every occupancy of a square's bishop mask to a slot
+// of its own (or to one shared with an equal attack set): found once by a
+// search over sparse random numbers and fixed here, so that start-up only
+// fills the table.
+constexpr uint64_t magico_alfiere[64] = {
+0xa010041108003100ULL, 0x006082020a002900ULL, 0x6810010619200000ULL, 0x08281a0520000408ULL,
+0x0001104001000400ULL, 0x0018901008048400ULL, 0x00040a0210245280ULL, 0x000200210808a402ULL,
+0x9140048410821200ULL, 0x0800091010820041ULL, 0x20504804832202c0ULL, 0x0100091401081000ULL,
+0x8021011140000012ULL, 0x0810020804450400ULL, 0x208b0542109008a2ULL, 0x0080084a08040204ULL,
+0x0040e2a80811244cULL, 0x2505022008008108ULL, 0x0430220100420040ULL, 0x010a040420220040ULL,
+0x1105000290400000ULL, 0x0093001200822120ULL, 0x4000a62048043004ULL, 0x280120048a015004ULL,
+0x006090002a020814ULL, 0x44042000240800d0ULL, 0x01102800040a4400ULL, 0x1004080080220040ULL,
+0x0001001011004024ULL, 0x0010044000805040ULL, 0x0914041200820100ULL, 0x0004821012821480ULL,
+0x0024040500c05021ULL, 0x0088611002080200ULL, 0x0116080a00040020ULL, 0x4000020080080080ULL,
+0x2450450140840040ULL, 0x0000880201484100ULL, 0x0222020404020092ULL, 0x8081110600002e00ULL,
+0x2842101105000801ULL, 0x1100809008001025ULL, 0x00020202221c0400ULL, 0x0422014022009020ULL,
+0x0210046102100c00ULL, 0xc004008082029102ULL, 0x00aa461801101200ULL, 0x0404080080201108ULL,
+0x020542108c205002ULL, 0x0410544804100100ULL, 0x0040910841100000ULL, 0x0400200042021100ULL,
+0x00004204850400c0ULL, 0x0200100410a42102ULL, 0x1040020801210102ULL, 0x0805040410420000ULL,
+0x2884804130100200ULL, 0x800c262201242000ULL, 0x1058000194108800ULL, 0x0014221054420204ULL,
+0x0104000012a02200ULL, 0x0200881003300100ULL, 0x0140400202840100ULL, 0x0402020801010201ULL,};
+
+// 5248 slots: 2 to the number of mask squares, summed over the squares.
+uint64_t alfiere_tavola[5248];
+
+// Squares along the diagonal steps from q up to and including the first
+// occupied one.
+uint64_t raggi_diagonali(int q, uint64_t occ) {
+    static const int passi[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    uint64_t b = 0;
+    for (auto& p : passi)
+        for (int f = COLONNA(q) + p[0], r = TRAVERSA(q) + p[1]; f >= 0 && f < 8 && r >= 0 && r < 8;
+             f += p[0], r += p[1]) {
+            b |= 1ULL << QUADRETTO(f, r);
+            if ((occ >> QUADRETTO(f, r)) & 1) break;
+        }
+    return b;
+}
+
+// A man on the last square of a ray changes nothing, so the mask leaves out
+// the board's edge.
+void iniz_alfieri() {
+    constexpr uint64_t BORDO = 0xff818181818181ffULL;
+    uint64_t* t = alfiere_tavola;
+    for (int q = 0; q < 64; q++) {
+        tipo_magia& M = magia_alfiere[q];
+        M.maschera = raggi_diagonali(q, 0) & ~BORDO;
+        M.magico = magico_alfiere[q];
+        M.sposta = (uint32_t)(64 - POPCNT(M.maschera));
+        M.tavola = t;
+        uint64_t b = 0;
+        do {
+            t[(b * M.magico) >> M.sposta] = raggi_diagonali(q, b);
+            b = (b - M.maschera) & M.maschera;
+        } while (b);
+        t += 1ULL << (64 - M.sposta);
+        for (int d = 0; d < 2; d++) {
+            diagonale_linea[d][q] = 0;
+            for (int i = 0; i < 64; i++)
+                if (i != q && (d == 0 ? COLONNA(i) + TRAVERSA(i) == COLONNA(q) + TRAVERSA(q)
+                                      : COLONNA(i) - TRAVERSA(i) == COLONNA(q) - TRAVERSA(q)))
+                    diagonale_linea[d][q] |= 1ULL << i;
+        }
+    }
+}
+
 void iniz_linee() {
     for (int q = 0; q < 64; q++) {
         // The single-square diagonals would need a shift of 64; any shift
@@ -211,11 +279,7 @@ void iniz_quadrati() {
         quadretto_fisso[q] = 1ULL << q;
         quadretto_libero[q] = ~quadretto_fisso[q];
         sinistro90_fisso[q] = 1ULL << sinistro90[q];
-        sinistro45_fisso[q] = 1ULL << sinistro45[q];
-        retto45_fisso[q] = 1ULL << retto45[q];
         sinistro90_reset[q] = ~sinistro90_fisso[q];
-        sinistro45_reset[q] = ~sinistro45_fisso[q];
-        retto45_reset[q] = ~retto45_fisso[q];
 
         static const int salti[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
         uint64_t c = 0, k = 0;
@@ -317,6 +381,7 @@ void zob_iniz() {
 void pila_inizializzazione() {
     iniz_quadrati();
     iniz_linee();
+    iniz_alfieri();
     iniz_coppie();  // reads attaco_re
     iniz_pedoni();
     zob_iniz();

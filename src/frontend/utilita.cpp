@@ -204,13 +204,8 @@ void bitbordo_inizializzazione(tipo_posizione* POSIZIONE) {
     verifica(n(occupato_nero) <= 16, "pezzo nero > 16");
     verifica(!((bb[pedone_bianco] | bb[pedone_nero]) & 0xff000000000000ffULL), "pedone traversa prima o ottava");
 
-    P->occupato_sinistro90 = P->occupato_sinistro45 = P->occupato_retto45 = 0;
-    for (uint64_t b = P->occupato_nero_bianco; b; b = bit_libero(b)) {
-        const int s = BSF(b);
-        P->occupato_sinistro90 |= sinistro90_fisso[s];
-        P->occupato_sinistro45 |= sinistro45_fisso[s];
-        P->occupato_retto45 |= retto45_fisso[s];
-    }
+    P->occupato_sinistro90 = 0;
+    for (uint64_t b = P->occupato_nero_bianco; b; b = bit_libero(b)) P->occupato_sinistro90 |= sinistro90_fisso[BSF(b)];
     P->bianco_re_quadretto = (uint8_t)BSF(bb[re_bianco]);
     P->nero_re_quadretto = (uint8_t)BSF(bb[re_nero]);
 

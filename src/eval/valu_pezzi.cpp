@@ -367,6 +367,8 @@ template <Colore C>
 int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
     using L = Lato<C>;
     using X = V<C>;
+    unsigned linee = X::libero_linea(PV);
+    if (!linee) return 0;  // most positions: nothing to set up
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const uint8_t classe = D->pietras & PIETRAS_CLASSE;
@@ -374,7 +376,7 @@ int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
     const uint64_t noi = bb[L::occupato], loro = bb[L::occupato_loro];
     const uint64_t scoperte = L::attacco_loro(D) & ~L::attacco_noi(D);
     int32_t v = 0;
-    for (unsigned linee = X::libero_linea(PV); linee; linee &= linee - 1) {
+    for (; linee; linee &= linee - 1) {
         const uint64_t sulla = bb[L::pedone] & pila_colonna[__builtin_ctz(linee)];
         if (!sulla) continue;  // a record that does not fit the board: nothing to score
         const int p = X::lontano(sulla);

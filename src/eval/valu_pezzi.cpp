@@ -368,7 +368,6 @@ int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
     using L = Lato<C>;
     using X = V<C>;
     unsigned linee = X::libero_linea(PV);
-    if (!linee) return 0;  // most positions: nothing to set up
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const uint8_t classe = D->pietras & PIETRAS_CLASSE;
@@ -400,6 +399,15 @@ int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
         }
     }
     return X::segno(v);
+}
+
+// Both sides' passed-pawn terms; a side without passed pawns (most
+// positions) costs one test.
+inline int32_t liberi_entrambi(tipo_posizione* P, const tipo_pedone_valu* PV) {
+    int32_t v = 0;
+    if (PV->bianco_pedone_libero_linea) v += liberi<BIANCO>(P, PV);
+    if (PV->nero_pedone_libero_linea) v += liberi<NERO>(P, PV);
+    return v;
 }
 
 }  // namespace
@@ -447,9 +455,9 @@ void valu_re_pedoni(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lav
         v -= 5;
         if (!(crampo_colonna[kb & 7] & pedoni)) v -= S(5, 15);
     }
-    W->posizionale += v + liberi<BIANCO>(P, PV) + liberi<NERO>(P, PV);
+    W->posizionale += v + liberi_entrambi(P, PV);
 }
 
 int32_t valu_liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
-    return liberi<BIANCO>(P, PV) + liberi<NERO>(P, PV);
+    return liberi_entrambi(P, PV);
 }

@@ -133,10 +133,9 @@ inline int32_t finale(const tipo_posizione* P, const tipo_pedone_valu* PV, int32
 // The rest of an evaluation that missed the cache: the pawn ending, the lazy
 // estimate or the full evaluation. True when the lazy estimate stands (the
 // caller then builds the attack maps).
-inline bool stima(tipo_posizione* P, int minimo, int massimo, uint32_t mossa, uint64_t z, int32_t materiale_valu,
-                  int32_t segno) {
+inline bool senza_cache(tipo_posizione* P, int minimo, int massimo, uint32_t mossa, uint64_t z,
+                        int32_t materiale_valu, int32_t segno) {
     tipo_dinamico* D = P->DIN;
-
     // The pawn record is copied from its slot only on the paths that read
     // it, so a lazy estimate that stands (most of them) never waits for the
     // slot's load. Nothing writes the table in between: the copy is the same.
@@ -233,7 +232,7 @@ void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
         D->valu = v;
         D->valu_posizionale = (P->bianco_en_mossa ? v : -v) - materiale_valu;
         guadagno(P, mossa);
-    } else if (!stima(P, minimo, massimo, mossa, z, materiale_valu, segno)) {
+    } else if (!senza_cache(P, minimo, massimo, mossa, z, materiale_valu, segno)) {
         return;
     }
     // A cache hit or a lazy estimate that stands: the attack maps alone, from

@@ -17,7 +17,9 @@
 
 tipo_posizione ROOT_POSIZIONE[SMP_CPUS][SMP_POSIZIONI];
 SPLITPUNKT ROOT_SP[SMP_SPLITPUNKTS];
-std::atomic<tipo_posizione*> WORKING[SMP_CPUS];
+// Idle threads poll their entries; apart from the lines of SMP_FREE, which
+// every thread writes as it enters and leaves its worker loop.
+alignas(64) std::atomic<tipo_posizione*> WORKING[SMP_CPUS];
 // On a line of its own: every deep node reads it, and the split lock next to
 // it is written all the time.
 alignas(64) std::atomic<int> SMP_FREE{0};
@@ -64,7 +66,7 @@ static std::atomic<bool> smp_gira{false};
 // waiting thread helps only below its own split point: recruited elsewhere
 // it could be held on a long subtree after its own split point ran dry,
 // with that split point's other workers idle until it comes back.
-static tipo_posizione* smp_attesa[SMP_CPUS];
+alignas(64) static tipo_posizione* smp_attesa[SMP_CPUS];
 static bool smp_aiuto_proprio = false;
 static bool smp_unione = false;
 // Split points that may still hand out moves: idle threads look for one to

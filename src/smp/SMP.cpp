@@ -744,18 +744,25 @@ void dulo_radice_fatta(SPLITPUNKT* sp, int indice) {
     sblocca(&sp->splock);
 }
 
-void dulo_radice_alta(SPLITPUNKT* sp, tipo_posizione* W, int indice) {
+// Worker W's move m (root: the move of index `indice`) beat the split
+// point's bound: the split point hands out no more moves and takes the
+// bound as its value. False when another worker came first or W was halted.
+static bool chiudi_alto(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m, int indice) {
     blocca(&sp->splock);
-    if (sp->tot || W->halt) {
-        sblocca(&sp->splock);
-        return;
+    const bool primo = !sp->tot && !W->halt;
+    if (primo) {
+        sp->tot = 1;
+        dulo_offerta_chiusa(sp);
+        sp->mossa = m;
+        sp->indice_alto = indice;
+        sp->value = sp->beta;
     }
-    sp->tot = 1;
-    dulo_offerta_chiusa(sp);
-    sp->indice_alto = indice;
-    sp->value = sp->beta;
     sblocca(&sp->splock);
-    ferma_fratelli(W);
+    return primo;
+}
+
+void dulo_radice_alta(SPLITPUNKT* sp, tipo_posizione* W, int indice) {
+    if (chiudi_alto(sp, W, 0, indice)) ferma_fratelli(W);
 }
 
 void dulo_search(tipo_posizione* W) {
@@ -786,16 +793,7 @@ void dulo_search(tipo_posizione* W) {
 }
 
 void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) {
-    blocca(&sp->splock);
-    if (sp->tot || W->halt) {
-        sblocca(&sp->splock);
-        return;
-    }
-    sp->tot = 1;
-    dulo_offerta_chiusa(sp);
-    sp->mossa = m;
-    sp->value = sp->beta;
-    sblocca(&sp->splock);
+    if (!chiudi_alto(sp, W, m, -1)) return;
 
     dulo_storia_premio(W, m, sp->abisso);
     if (sp->node_type == NODO_TOTALE)

@@ -25,6 +25,15 @@ void ordina_chiavi(tipo_lista_mossa* L, int n) {
     }
 }
 
+// "info currmove", in analysis from 12 plies. Root workers announce their
+// moves as they take them, under the split point's lock: a stop closes the
+// split point under that lock before the answer is written, so no line
+// comes after it.
+void annuncia_mossa(uint32_t m, int j) {
+    char testo[16];
+    TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, testo), j + 1);
+}
+
 // How a root move is searched: the whole window at once; a null-window test
 // of whether it beats BASSO, then the full window after it did; the test
 // alone (a worker of a root split point, which leaves the root's globals
@@ -52,10 +61,7 @@ int mossa_radice(tipo_posizione* P, uint32_t m, int j, int BASSO, int ALTO, int 
         estensione = 1;
     const int d = abisso + estensione - 2;
 
-    if (ANALISI && abisso > 23 && modo != modo_provata) {
-        char testo[16];  // root workers write too
-        TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, testo), j + 1);
-    }
+    if (ANALISI && abisso > 23 && (modo == modo_pieno || modo == modo_prova)) annuncia_mossa(m, j);
 
     int t;
     if (modo == modo_pieno) {
@@ -238,7 +244,7 @@ void lavoratore_radice(tipo_posizione* P) {
     const int BASSO = sp->beta - 1, abisso = sp->abisso;
     for (;;) {
         int j = 0;
-        const uint32_t m = dulo_radice_prendi(sp, &j);
+        const uint32_t m = dulo_radice_prendi(sp, &j, ANALISI && abisso > 23 ? annuncia_mossa : nullptr);
         if (!m) return;
         const int t = mossa_radice<C>(P, m, j, BASSO, BASSO + 1, abisso, modo_solo_prova);
         if (P->halt) return;

@@ -722,7 +722,7 @@ static void ferma_fratelli(tipo_posizione* W) {
 // Every write into the root search's array is made under the split lock
 // before the split point closes: once a stop has closed it (dulo_arresto),
 // the array's frame may be gone.
-uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice) {
+uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice, void (*annuncia)(uint32_t m, int indice)) {
     blocca(&sp->splock);
     uint32_t m = 0;
     if (!sp->tot) {
@@ -730,6 +730,7 @@ uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice) {
         if (sp->indice < sp->numero) {
             *indice = sp->indice++;
             m = sp->lista[*indice].mossa & 0x7fff;
+            if (annuncia) annuncia(m, *indice);
         } else {
             dulo_offerta_chiusa(sp);
         }

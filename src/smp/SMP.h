@@ -116,9 +116,10 @@ bool dulo_radice_possibile();
 bool DULO_RADICE(tipo_posizione* POSIZIONE, const tipo_lista_mossa* lista, int primo, int n, int BASSO, int abisso,
                  uint8_t* fatte, int* alto);
 // A root worker's next move with its index, 0 when there is none (the list
-// ran dry or a move beat the bound); its result: not above the bound, or
-// above it (which stops the other workers).
-uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice);
+// ran dry or a move beat the bound), passed to `annuncia` (when given) under
+// the split point's lock; its result: not above the bound, or above it
+// (which stops the other workers).
+uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice, void (*annuncia)(uint32_t m, int indice));
 void dulo_radice_fatta(SPLITPUNKT* sp, int indice);
 void dulo_radice_alta(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, int indice);
 void dulo_search(tipo_posizione* POSIZIONE);

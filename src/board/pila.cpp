@@ -202,13 +202,8 @@ void iniz_alfieri() {
             b = (b - M.maschera) & M.maschera;
         } while (b);
         t += 1ULL << (64 - M.sposta);
-        for (int d = 0; d < 2; d++) {
-            diagonale_linea[d][q] = 0;
-            for (int i = 0; i < 64; i++)
-                if (i != q && (d == 0 ? COLONNA(i) + TRAVERSA(i) == COLONNA(q) + TRAVERSA(q)
-                                      : COLONNA(i) - TRAVERSA(i) == COLONNA(q) - TRAVERSA(q)))
-                    diagonale_linea[d][q] |= 1ULL << i;
-        }
+        // Each diagonal's squares: its line's attack set over an empty board.
+        for (int d = 0; d < 2; d++) diagonale_linea[d][q] = linea_obscura[d][q][0];
     }
 }
 
@@ -381,7 +376,7 @@ void zob_iniz() {
 void pila_inizializzazione() {
     iniz_quadrati();
     iniz_linee();
-    iniz_alfieri();
+    iniz_alfieri();  // reads linea_obscura
     iniz_coppie();  // reads attaco_re
     iniz_pedoni();
     zob_iniz();

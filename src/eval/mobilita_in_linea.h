@@ -9,6 +9,26 @@ namespace mobilita_dettaglio {
 constexpr uint64_t COLONNA_A = 0x0101010101010101ULL;
 constexpr uint64_t COLONNA_H = 0x8080808080808080ULL;
 
+// Rooks or bishops b, moving along `linee` by `attacchi`: their attacks,
+// the checks they give the king on k, and the x-rays through one man to it.
+template <uint64_t (*attacchi)(const tipo_posizione*, int)>
+inline void lineari(const tipo_posizione* P, uint64_t b, const uint64_t* linee, int k, uint64_t& attacco,
+                    uint64_t& scacco, uint64_t& xray, uint8_t* lista) {
+    const uint64_t re = quadretto_fisso[k];
+    for (; b; b = bit_libero(b)) {
+        const int s = BSF(b);
+        const uint64_t A = attacchi(P, s);
+        attacco |= A;
+        if (!(linee[s] & re)) continue;
+        if (A & re) {
+            scacco |= quadretto_fisso[s];
+        } else {
+            const uint64_t I = A & attacchi(P, k);
+            if (I) { xray |= I; lista[BSF(I)] = (uint8_t)s; }
+        }
+    }
+}
+
 // One side's pieces: queens, rooks, bishops, knights in that order (the
 // order decides which slider an x-ray list entry names when two write it).
 template <Colore C>
@@ -37,30 +57,9 @@ inline void pezzi(tipo_posizione* P, tipo_dinamico* D, uint64_t& attacco) {
             if (I) { xray |= I; lista[BSF(I)] = (uint8_t)q; }
         }
     }
-    for (b = P->bitbordo[L::torre]; b; b = bit_libero(b)) {
-        int r = BSF(b);
-        uint64_t A = attacco_ortogonale(P, r);
-        attacco |= A;
-        if (!(ortogonale[r] & re)) continue;
-        if (A & re) {
-            scacco |= quadretto_fisso[r];
-        } else {
-            uint64_t I = A & attacco_ortogonale(P, k);
-            if (I) { xray |= I; lista[BSF(I)] = (uint8_t)r; }
-        }
-    }
-    for (b = P->bitbordo[L::chiaro] | P->bitbordo[L::scuro]; b; b = bit_libero(b)) {
-        int s = BSF(b);
-        uint64_t A = attacco_diagonale(P, s);
-        attacco |= A;
-        if (!(diagonale[s] & re)) continue;
-        if (A & re) {
-            scacco |= quadretto_fisso[s];
-        } else {
-            uint64_t I = A & attacco_diagonale(P, k);
-            if (I) { xray |= I; lista[BSF(I)] = (uint8_t)s; }
-        }
-    }
+    lineari<attacco_ortogonale>(P, P->bitbordo[L::torre], ortogonale, k, attacco, scacco, xray, lista);
+    lineari<attacco_diagonale>(P, P->bitbordo[L::chiaro] | P->bitbordo[L::scuro], diagonale, k, attacco, scacco,
+                               xray, lista);
     for (b = P->bitbordo[L::cavallo]; b; b = bit_libero(b)) {
         int n = BSF(b);
         uint64_t A = attaco_cavallo[n];

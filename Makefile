@@ -4,20 +4,25 @@ BUILD ?= build
 # Instruction set: popcnt (any x86-64 with POPCNT), native (this machine's
 # own), generic (any x86-64). See README, "Build flags".
 ARCH ?= popcnt
+# Compiler of the optimised build: clang++ where it is installed (its code
+# runs the search faster, see README, "Build flags"), else g++. The
+# sanitizer builds keep CMake's default compiler.
+COMPILER ?= $(shell command -v clang++ >/dev/null 2>&1 && echo clang++ || echo g++)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_CXX_COMPILER=$(COMPILER) -DZOLVANE_ARCH=$(ARCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 .PHONY: all run tests-built test test-slow test-asan test-tsan fuzz fuzz-asan fuzz-tsan clean
 
 # The engine and the tool; the tests need GoogleTest and are built by the
 # test targets only.
 all:
-	@cmake -S . -B $(BUILD) -DZOLVANE_ARCH=$(ARCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target zolvane zolvane-tool
 
 run: all
 	@./$(BUILD)/zolvane
 
 tests-built:
-	@cmake -S . -B $(BUILD) -DZOLVANE_ARCH=$(ARCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: tests-built
@@ -45,7 +50,7 @@ test-tsan:
 SEED ?= 1
 FUZZ ?= 20000
 fuzz:
-	@cmake -S . -B $(BUILD) -DZOLVANE_ARCH=$(ARCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target zolvane-fuzz
 	./$(BUILD)/zolvane-fuzz --sessions $(FUZZ) --seed $(SEED) --jobs $(JOBS) --out $(BUILD)/fuzz-failures
 
@@ -58,7 +63,7 @@ fuzz-asan:
 
 # Against the thread-sanitizer engine, driven by the plain build's fuzzer.
 fuzz-tsan:
-	@cmake -S . -B $(BUILD) -DZOLVANE_ARCH=$(ARCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target zolvane-fuzz
 	@cmake -S . -B build-tsan -DZOLVANE_ARCH=$(ARCH) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLVANE_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target zolvane

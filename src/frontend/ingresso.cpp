@@ -50,7 +50,11 @@ void avvio() {
     TRASMISSIONE("##########################\n");
     TRASMISSIONE("      Zolvane 0.086v\n");
     TRASMISSIONE("##########################\n\n");
+#ifdef __clang__
+    TRASMISSIONE("Linux x86-64, clang++ %d.%d.%d\n", __clang_major__, __clang_minor__, __clang_patchlevel__);
+#else
     TRASMISSIONE("Linux x86-64, g++ %d.%d.%d\n", __GNUC__, __GNUC_MINOR__, __GNUC_PATCHLEVEL__);
+#endif
     TRASMISSIONE("Built by the Zolvane developers\n\n");
     puts("Capitalist multicore mode compiled");
     tavole_inizializzazione();

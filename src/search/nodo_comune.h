@@ -171,9 +171,10 @@ inline bool sonda_tavole(tipo_posizione* P, int abisso, int& valu) {
 
 // ------------------------------------------------------------ split hook
 // Hands the rest of a node's moves to idle threads (parallel search).
-inline bool split_possibile() { return SMP_FREE != 0; }
-inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r) {
-    return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r);
+inline bool split_possibile() { return SMP_FREE != 0 || smp_sempre; }
+inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r,
+                  int conta = 0) {
+    return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r, conta);
 }
 
 // ------------------------------------------------------------ singular move
@@ -235,6 +236,79 @@ inline void prossimo_avvio(const tipo_posizione* P, tipo_prossimo* X, uint32_t m
 
 // ------------------------------------------------------------ cut, all and exclusion nodes
 // The not-in-check form. MOSSA is the excluded move (exclusion search only).
+// What became of one move of a cut, all or exclusion node.
+enum esito_mossa : int { mossa_illegale, mossa_saltata, mossa_cercata };
+
+// One move m (with its flag bits) of a cut, all or exclusion node of bound
+// VALU at depth abisso, from the picker's phase fase, after cnt moves tried:
+// the pruning tests, the child's search with its reduction and extensions
+// (v: its score), the move undone. The split points of more than four threads
+// search their moves with it too.
+template <Colore C, Genere G>
+[[gnu::always_inline]] inline esito_mossa mossa_calma(tipo_posizione* P, int VALU, int abisso, uint32_t m, int fase,
+                                                      int cnt, uint32_t mossa_tras, int& SINGOLARE, int& v) {
+    using L = Lato<C>;
+    constexpr Colore T = L::loro;
+    constexpr Genere F = figlio_di(G);
+    tipo_dinamico* const D = P->DIN;
+    const uint32_t m15 = m & 0x7fff;
+    const int da = MOSSA_DA(m), a = MOSSA_A(m);
+
+    if (VALU > 0 && ritorno(P, da, a)) return mossa_saltata;
+    // Quiet moves that have never gained enough.
+    if (cnt > 5 && fase == mossa_ordinaria && (m & 0xe000) == 0 &&
+        !(L::xray_noi(D) & quadretto_fisso[da]) && abisso <= 19 &&
+        massimo_posizionale_guadagno[P->cpu][P->qu[da]][m & 0xfff] +
+                ((G == TAGLIATO ? 1 : G == TOTALE ? 5 : 6) << (abisso - 6)) + D->valu <
+            VALU + 2 * cnt + (G == ESCLUSO ? 30 : 35))
+        return mossa_saltata;
+    // Quiet moves that lose material, when the bound is out of reach anyway.
+    if constexpr (G != TAGLIATO) {
+        if (abisso <= 19 && (2 << (abisso - 6)) + D->valu < VALU + 125 && fase == mossa_ordinaria &&
+            da != L::re_quadretto_noi(P) && !(L::xray_noi(D) & quadretto_fisso[da]) && (m & 0x8000) == 0 &&
+            !SEE_colore<C>(P, m15))
+            return mossa_saltata;
+    }
+
+    const conto_figlio f = passo_figlio<C>(P, m15, VALU - 300, VALU + 300);
+    if (f == figlio_illegale) return mossa_illegale;
+    const bool tras = G == TAGLIATO && m15 == mossa_tras;
+    if (!tras) SINGOLARE = 0;
+
+    int ESTENSIONE = 0;
+    if (pedone_passato<C>(P, a) && L::relativo(a) > (tras ? 23 : 39)) ESTENSIONE = 1;
+    if constexpr (G == TAGLIATO) {
+        if (tras && a == MOSSA_A(D->mossa) && D->cattura != 0) ESTENSIONE++;
+        ESTENSIONE = massimo(ESTENSIONE, SINGOLARE);
+    }
+
+    if (f == figlio_scacco) {
+        if constexpr (G == TAGLIATO)
+            v = -nodo_scacco<T, TOTALE>(P, 1 - VALU, abisso - 2 + massimo(ESTENSIONE, 1));
+        else
+            v = -nodo_scacco<T, TAGLIATO>(P, 1 - VALU, abisso - 1);
+    } else {
+        // Futility after the move, from the child's static score.
+        if (cnt > (G == TAGLIATO ? 2 : 5) && abisso <= 19 && P->DIN->cattura == 0 &&
+            (2 << (abisso - 6)) - P->DIN->valu < VALU + cnt - 15) {
+            annullare_colore<C>(P, m15);
+            return mossa_saltata;
+        }
+        bool fatto = false;
+        if (fase == mossa_ordinaria && (G == TAGLIATO ? ESTENSIONE == 0 : cnt > 2)) {
+            const int d = G == TAGLIATO ? abisso - 6 - log2i(cnt + 4) : abisso + ESTENSIONE - 2 - log2i(cnt + 1);
+            v = -figlio<T, F>(P, 1 - VALU, d);
+            fatto = v < VALU;
+        }
+        if (!fatto) {
+            const int d = abisso + ESTENSIONE - 2;
+            v = d > 7 ? -nodo<T, F>(P, 1 - VALU, d) : -cerca_mezzo_colore<T>(P, 1 - VALU, d);
+        }
+    }
+    annullare_colore<C>(P, m15);
+    return mossa_cercata;
+}
+
 template <Colore C, Genere G>
 int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) {
     using L = Lato<C>;
@@ -303,7 +377,7 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
                 PROSSIMO.fase >= cattura_gen && PROSSIMO.fase <= mossa_ordinaria && cnt > 0 && split_possibile()) {
                 split_provato = true;
                 int valu;
-                bool diviso = split(P, &PROSSIMO, abisso, VALU, VALU, G, &valu);
+                bool diviso = split(P, &PROSSIMO, abisso, VALU, VALU, G, &valu, cnt);
                 if (G == TOTALE && fermo(P)) return 0;
                 if (diviso) return valu;
             }
@@ -312,68 +386,12 @@ int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) 
         if (!m) break;
         const uint32_t m15 = m & 0x7fff;
         if (G == ESCLUSO && m15 == MOSSA) continue;
-        const int da = MOSSA_DA(m), a = MOSSA_A(m);
-
-        if (VALU > 0 && ritorno(P, da, a)) {
+        const esito_mossa e = mossa_calma<C, G>(P, VALU, abisso, m, PROSSIMO.fase, cnt, mossa_tras, SINGOLARE, v);
+        if (e == mossa_illegale) continue;
+        if (e == mossa_saltata) {
             cnt++;
             continue;
         }
-        // Quiet moves that have never gained enough.
-        if (cnt > 5 && PROSSIMO.fase == mossa_ordinaria && (m & 0xe000) == 0 &&
-            !(L::xray_noi(D) & quadretto_fisso[da]) && abisso <= 19 &&
-            massimo_posizionale_guadagno[P->cpu][P->qu[da]][m & 0xfff] +
-                    ((G == TAGLIATO ? 1 : G == TOTALE ? 5 : 6) << (abisso - 6)) + D->valu <
-                VALU + 2 * cnt + (G == ESCLUSO ? 30 : 35)) {
-            cnt++;
-            continue;
-        }
-        // Quiet moves that lose material, when the bound is out of reach anyway.
-        if constexpr (G != TAGLIATO) {
-            if (abisso <= 19 && (2 << (abisso - 6)) + D->valu < VALU + 125 && PROSSIMO.fase == mossa_ordinaria &&
-                da != L::re_quadretto_noi(P) && !(L::xray_noi(D) & quadretto_fisso[da]) && (m & 0x8000) == 0 &&
-                !SEE_colore<C>(P, m15)) {
-                cnt++;
-                continue;
-            }
-        }
-
-        const conto_figlio f = passo_figlio<C>(P, m15, VALU - 300, VALU + 300);
-        if (f == figlio_illegale) continue;
-        const bool tras = G == TAGLIATO && m15 == mossa_tras;
-        if (!tras) SINGOLARE = 0;
-
-        int ESTENSIONE = 0;
-        if (pedone_passato<C>(P, a) && L::relativo(a) > (tras ? 23 : 39)) ESTENSIONE = 1;
-        if constexpr (G == TAGLIATO) {
-            if (tras && a == MOSSA_A(D->mossa) && D->cattura != 0) ESTENSIONE++;
-            ESTENSIONE = massimo(ESTENSIONE, SINGOLARE);
-        }
-
-        if (f == figlio_scacco) {
-            if constexpr (G == TAGLIATO)
-                v = -nodo_scacco<T, TOTALE>(P, 1 - VALU, abisso - 2 + massimo(ESTENSIONE, 1));
-            else
-                v = -nodo_scacco<T, TAGLIATO>(P, 1 - VALU, abisso - 1);
-        } else {
-            // Futility after the move, from the child's static score.
-            if (cnt > (G == TAGLIATO ? 2 : 5) && abisso <= 19 && P->DIN->cattura == 0 &&
-                (2 << (abisso - 6)) - P->DIN->valu < VALU + cnt - 15) {
-                annullare_colore<C>(P, m15);
-                cnt++;
-                continue;
-            }
-            bool fatto = false;
-            if (PROSSIMO.fase == mossa_ordinaria && (G == TAGLIATO ? ESTENSIONE == 0 : cnt > 2)) {
-                const int d = G == TAGLIATO ? abisso - 6 - log2i(cnt + 4) : abisso + ESTENSIONE - 2 - log2i(cnt + 1);
-                v = -figlio<T, F>(P, 1 - VALU, d);
-                fatto = v < VALU;
-            }
-            if (!fatto) {
-                const int d = abisso + ESTENSIONE - 2;
-                v = d > 7 ? -nodo<T, F>(P, 1 - VALU, d) : -cerca_mezzo_colore<T>(P, 1 - VALU, d);
-            }
-        }
-        annullare_colore<C>(P, m15);
         if (fermo(P)) return 0;
         cnt++;
 

@@ -35,6 +35,7 @@ pthread_t PTHREAD[SMP_CPUS];
 int ARGS[SMP_CPUS];
 tipo_posizione NULL_PARENT;
 int smp_split_abisso = 14;
+bool smp_sempre = false, smp_come_nodo = false;
 
 void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
 std::atomic<int> smp_thread_creati{0};
@@ -301,7 +302,7 @@ void dulo_init_smp() {
     // only below their own.
     const bool molti = n > 4;
     smp_split_abisso = molti ? SPLIT_ABISSO_MOLTI : 14;
-    smp_aiuto_proprio = smp_unione = molti;
+    smp_aiuto_proprio = smp_unione = smp_sempre = smp_come_nodo = molti;
     for (tipo_posizione*& a : smp_attesa) a = nullptr;
     smp_gira = nuclei_liberi() >= n;
     // Each thread is counted as it is woken or created, and the search starts
@@ -589,14 +590,14 @@ struct tipo_radice_parte {
 };
 
 static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha, int NODE_TYPE,
-                   int* r, const tipo_radice_parte& radice) {
+                   int* r, const tipo_radice_parte& radice, int conta) {
     if (!smp_attivo) return false;
     blocca(&SMP_DULO);
     const int n = smp_numero;
     bool libero = false;
     for (int k = 0; k < n; k++)
         if (!WORKING[k]) libero = true;
-    if (POSIZIONE->halt || !libero) {
+    if (POSIZIONE->halt || (!libero && !smp_sempre)) {
         sblocca(&SMP_DULO);
         return false;
     }
@@ -622,6 +623,7 @@ static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abiss
     sp->tot = 0;
     sp->aktiv = 1;
     sp->mossa = sp->mossa_buona = sp->childs = 0;
+    sp->conta = conta;
     sp->MOVE_PICK = PROSSIMO;
     sp->lista = radice.lista;
     sp->indice = radice.primo;
@@ -681,8 +683,8 @@ static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abiss
 }
 
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
-                int NODE_TYPE, int* r) {
-    return dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{});
+                int NODE_TYPE, int* r, int conta) {
+    return dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{}, conta);
 }
 
 bool dulo_radice_possibile() { return smp_attivo && smp_unione && SMP_FREE != 0; }
@@ -694,7 +696,7 @@ bool DULO_RADICE(tipo_posizione* POSIZIONE, const tipo_lista_mossa* lista, int p
     radice.primo = primo;
     radice.numero = n;
     radice.fatte = fatte;
-    if (!dividi(POSIZIONE, nullptr, abisso, BASSO + 1, BASSO + 1, NODO_RADICE, alto, radice)) return false;
+    if (!dividi(POSIZIONE, nullptr, abisso, BASSO + 1, BASSO + 1, NODO_RADICE, alto, radice, 0)) return false;
     smp_radici++;
     if (*alto >= 0) smp_radici_alte++;
     return true;

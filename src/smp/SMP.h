@@ -42,6 +42,7 @@ struct SPLITPUNKT {
     uint32_t mossa;         // the move that failed high, 0 if none
     uint32_t mossa_buona;   // best move of a PV split point, 0 if none
     uint32_t childs;        // workers searching right now
+    int32_t conta;          // moves the node had handed out (its loop's count)
     tipo_prossimo* MOVE_PICK;  // the splitting node's picker, shared (none at the root)
     // Root split point: the root list, the next index to hand out, the list's
     // length, the moves found not to beat the bound (the root search's own
@@ -78,6 +79,11 @@ extern tipo_posizione NULL_PARENT;
 // node needs two more. The documented 14 for up to four threads, lower with
 // more (see dulo_init_smp).
 extern int smp_split_abisso;
+// More than four threads: every node deep enough becomes a split point once
+// its first move is searched, idle threads or none, so that threads that
+// fall idle later find its moves (they join running split points), and the
+// workers of cut and all split points search as the node's own loop does.
+extern bool smp_sempre, smp_come_nodo;
 
 // Once at start-up: the thread records and every lock. Later calls do nothing
 // (worker threads may already wait on the condition variables).
@@ -101,11 +107,12 @@ void dulo_arresto();
 // Nodes searched by the first CPUS_SIZE threads in the current parallel search.
 uint64_t dulo_nodi();
 
-// Offered by a node with its record, picker, depth, window and kind. False:
+// Offered by a node with its record, picker, depth, window, kind and (cut
+// and all nodes) the moves it has tried. False:
 // no split happened. True: the split point was searched to the end, *r holds
 // its value and (DIN + 1)->mossa the split point's move (see DULO_SPLIT).
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
-                int NODE_TYPE, int* r);
+                int NODE_TYPE, int* r, int conta = 0);
 // More than four threads: the root search may hand its later moves to idle
 // threads, each move tested against BASSO at depth abisso as the serial root
 // search tests it. True when it did so: fatte[k] became 1 for each move k

@@ -24,14 +24,16 @@ void dulo_storia_premio(tipo_posizione* POSIZIONE, uint32_t m, int abisso) {
 
 namespace {
 
-// The split point's next move (bit 15 cleared), with the picker's phase and
-// list index right after it was taken; 0 once another worker failed high or
-// the picker ran dry. A dry picker is left in FASE_0: a picker must not be
-// called again after handing out its final 0, and other workers still will.
-// A PV split point's window is read in the same lock, as it stands now.
+// The split point's next move (bit 15 cleared; *intera: with its flag bits),
+// with the picker's phase and list index right after it was taken, and
+// (*conta) how many moves the node had handed out before it; 0 once another
+// worker failed high or the picker ran dry. A dry picker is left in FASE_0:
+// a picker must not be called again after handing out its final 0, and other
+// workers still will. A PV split point's window is read in the same lock, as
+// it stands now.
 template <Colore C>
 uint32_t prendi(tipo_posizione* P, SPLITPUNKT* sp, int& fase, int& indice, int* alpha = nullptr,
-                int* beta = nullptr) {
+                int* beta = nullptr, int* conta = nullptr, uint32_t* intera = nullptr) {
     pthread_mutex_lock(&sp->splock);
     if (sp->tot) {
         pthread_mutex_unlock(&sp->splock);
@@ -51,6 +53,8 @@ uint32_t prendi(tipo_posizione* P, SPLITPUNKT* sp, int& fase, int& indice, int* 
         *alpha = sp->alpha;
         *beta = sp->beta;
     }
+    if (conta) *conta = sp->conta++;
+    if (intera) *intera = m;
     pthread_mutex_unlock(&sp->splock);
     return m & 0x7fff;
 }
@@ -102,6 +106,32 @@ void lavoratore_nullo(tipo_posizione* P) {
         }
         // The window of a cut or all split point never changes.
         if (storia_ammessa(P, m) && P->DIN->valu > sp->alpha - 50) storia_malus(P, m, a);
+    }
+}
+
+// More than four threads: a cut or all split point whose moves are searched
+// as the node's own loop searches them (the same pruning, reductions and
+// extensions), each with the count of moves the node had handed out before.
+template <Colore C, int K>
+void lavoratore_calmo(tipo_posizione* P) {
+    constexpr nodo_interno::Genere G = K == NODO_TAGLIATO ? nodo_interno::TAGLIATO : nodo_interno::TOTALE;
+    SPLITPUNKT* sp = P->splitpunkt;
+    const int VALU = sp->beta, abisso = sp->abisso;
+    const tipo_dinamico* const D = P->DIN;
+    int SINGOLARE = 0;
+    for (;;) {
+        int fase = 0, indice = 0, cnt = 0, v = 0;
+        uint32_t m = 0;
+        if (!prendi<C>(P, sp, fase, indice, nullptr, nullptr, &cnt, &m)) return;
+        if (nodo_interno::mossa_calma<C, G>(P, VALU, abisso, m, fase, cnt, 0, SINGOLARE, v) !=
+            nodo_interno::mossa_cercata)
+            continue;
+        if (P->halt) return;
+        if (v >= VALU) {
+            dulo_fail_high(sp, P, m & 0x7fff);
+            return;
+        }
+        if (storia_ammessa(P, m) && D->valu > VALU - 50) storia_malus(P, m, abisso);
     }
 }
 
@@ -174,10 +204,19 @@ void lavoratore_pv(tipo_posizione* P) {
 
 void dulo_smp_pv_node_white(tipo_posizione* POSIZIONE) { lavoratore_pv<BIANCO>(POSIZIONE); }
 void dulo_smp_pv_node_black(tipo_posizione* POSIZIONE) { lavoratore_pv<NERO>(POSIZIONE); }
-void dulo_smp_all_node_white(tipo_posizione* POSIZIONE) { lavoratore_nullo<BIANCO, NODO_TOTALE>(POSIZIONE); }
-void dulo_smp_all_node_black(tipo_posizione* POSIZIONE) { lavoratore_nullo<NERO, NODO_TOTALE>(POSIZIONE); }
-void dulo_smp_cut_node_white(tipo_posizione* POSIZIONE) { lavoratore_nullo<BIANCO, NODO_TAGLIATO>(POSIZIONE); }
-void dulo_smp_cut_node_black(tipo_posizione* POSIZIONE) { lavoratore_nullo<NERO, NODO_TAGLIATO>(POSIZIONE); }
+// Cut and all split points: the documented workers up to four threads, the
+// node's own loop beyond.
+template <Colore C, int K>
+void lavoratore_nullo_o_calmo(tipo_posizione* POSIZIONE) {
+    if (smp_come_nodo)
+        lavoratore_calmo<C, K>(POSIZIONE);
+    else
+        lavoratore_nullo<C, K>(POSIZIONE);
+}
+void dulo_smp_all_node_white(tipo_posizione* POSIZIONE) { lavoratore_nullo_o_calmo<BIANCO, NODO_TOTALE>(POSIZIONE); }
+void dulo_smp_all_node_black(tipo_posizione* POSIZIONE) { lavoratore_nullo_o_calmo<NERO, NODO_TOTALE>(POSIZIONE); }
+void dulo_smp_cut_node_white(tipo_posizione* POSIZIONE) { lavoratore_nullo_o_calmo<BIANCO, NODO_TAGLIATO>(POSIZIONE); }
+void dulo_smp_cut_node_black(tipo_posizione* POSIZIONE) { lavoratore_nullo_o_calmo<NERO, NODO_TAGLIATO>(POSIZIONE); }
 
 void dulo_smp_nodo(tipo_posizione* POSIZIONE, int node_type) {
     const bool b = POSIZIONE->bianco_en_mossa;

@@ -235,7 +235,6 @@ inline void prossimo_avvio(const tipo_posizione* P, tipo_prossimo* X, uint32_t m
 }
 
 // ------------------------------------------------------------ cut, all and exclusion nodes
-// The not-in-check form. MOSSA is the excluded move (exclusion search only).
 // What became of one move of a cut, all or exclusion node.
 enum esito_mossa : int { mossa_illegale, mossa_saltata, mossa_cercata };
 
@@ -309,6 +308,7 @@ template <Colore C, Genere G>
     return mossa_cercata;
 }
 
+// The not-in-check form. MOSSA is the excluded move (exclusion search only).
 template <Colore C, Genere G>
 int nodo_calmo(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOSSA) {
     using L = Lato<C>;

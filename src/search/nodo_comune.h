@@ -171,7 +171,9 @@ inline bool sonda_tavole(tipo_posizione* P, int abisso, int& valu) {
 
 // ------------------------------------------------------------ split hook
 // Hands the rest of a node's moves to idle threads (parallel search).
-inline bool split_possibile() { return SMP_FREE != 0 || smp_sempre; }
+// Beyond four threads every deep node splits, and the shared idle count is
+// not read at all.
+inline bool split_possibile() { return smp_sempre || SMP_FREE != 0; }
 inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r,
                   int conta = 0) {
     return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r, conta);

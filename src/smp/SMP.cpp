@@ -35,7 +35,7 @@ pthread_t PTHREAD[SMP_CPUS];
 int ARGS[SMP_CPUS];
 tipo_posizione NULL_PARENT;
 int smp_split_abisso = 14;
-bool smp_sempre = false, smp_come_nodo = false;
+bool smp_sempre = false;
 
 void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
 std::atomic<int> smp_thread_creati{0};
@@ -302,7 +302,7 @@ void dulo_init_smp() {
     // only below their own.
     const bool molti = n > 4;
     smp_split_abisso = molti ? SPLIT_ABISSO_MOLTI : 14;
-    smp_aiuto_proprio = smp_unione = smp_sempre = smp_come_nodo = molti;
+    smp_aiuto_proprio = smp_unione = smp_sempre = molti;
     for (tipo_posizione*& a : smp_attesa) a = nullptr;
     smp_gira = nuclei_liberi() >= n;
     // Each thread is counted as it is woken or created, and the search starts

@@ -83,7 +83,7 @@ extern int smp_split_abisso;
 // its first move is searched, idle threads or none, so that threads that
 // fall idle later find its moves (they join running split points), and the
 // workers of cut and all split points search as the node's own loop does.
-extern bool smp_sempre, smp_come_nodo;
+extern bool smp_sempre;
 
 // Once at start-up: the thread records and every lock. Later calls do nothing
 // (worker threads may already wait on the condition variables).

@@ -208,7 +208,7 @@ void dulo_smp_pv_node_black(tipo_posizione* POSIZIONE) { lavoratore_pv<NERO>(POS
 // node's own loop beyond.
 template <Colore C, int K>
 void lavoratore_nullo_o_calmo(tipo_posizione* POSIZIONE) {
-    if (smp_come_nodo)
+    if (smp_sempre)
         lavoratore_calmo<C, K>(POSIZIONE);
     else
         lavoratore_nullo<C, K>(POSIZIONE);

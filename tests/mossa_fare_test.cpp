@@ -298,21 +298,21 @@ TEST(Fare, DispatcherCountsNoNodeAndNoClockTick) {
     auto P = nuova_posizione();
     imposta(P, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     P->nodes = 5;
-    NODE_CHECK = 100;
+    NODE_CHECK.v = 100;
     gioca(P, {"e2e4", "e7e5"});
     EXPECT_EQ(P->nodes, 5u);
-    EXPECT_EQ(NODE_CHECK, 100u);
+    EXPECT_EQ(NODE_CHECK.v, 100u);
     // The colour routines count: every White move of thread 0 ticks the clock.
     fare_bianco(P, mossa_da_testo(P, "g1f3"));
     mobilita(P);
     fare_nero(P, mossa_da_testo(P, "g8f6"));
     EXPECT_EQ(P->nodes, 7u);
-    EXPECT_EQ(NODE_CHECK, 101u);
+    EXPECT_EQ(NODE_CHECK.v, 101u);
     // Other threads leave it alone.
     P->cpu = 1;
     mobilita(P);
     fare_bianco(P, mossa_da_testo(P, "f3g1"));
-    EXPECT_EQ(NODE_CHECK, 101u);
+    EXPECT_EQ(NODE_CHECK.v, 101u);
 }
 
 }  // namespace

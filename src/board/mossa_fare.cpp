@@ -1,13 +1,13 @@
 #include "board/mossa_fare.h"
 
-uint64_t NODE_CHECK = 0;
+tipo_contatore_solo NODE_CHECK = {0};
 uint64_t NODE_CHECK_MASCHERA = 4095;
 
 void fare(tipo_posizione* POSIZIONE, uint32_t mossa) {
     POSIZIONE->nodes--;
     if (POSIZIONE->bianco_en_mossa) {
         // The increment inside restores the counter without reaching a poll.
-        if (POSIZIONE->cpu == 0 && (NODE_CHECK & NODE_CHECK_MASCHERA)) NODE_CHECK--;
+        if (POSIZIONE->cpu == 0 && (NODE_CHECK.v & NODE_CHECK_MASCHERA)) NODE_CHECK.v--;
         fare_bianco(POSIZIONE, mossa);
     } else {
         fare_nero(POSIZIONE, mossa);

@@ -12,8 +12,13 @@
 // White moves made by the main thread; every (NODE_CHECK_MASCHERA + 1)th one
 // polls the clock: every 4096th in the serial search, every 512th on several
 // threads, where the main thread shares the cores with its helpers and may
-// make its moves far more slowly.
-extern uint64_t NODE_CHECK;
+// make its moves far more slowly. It has a cache line to itself: the main
+// thread writes it all the time, and a table the other threads read on every
+// node would otherwise share its line and move between the cores with it.
+struct alignas(64) tipo_contatore_solo {
+    uint64_t v;
+};
+extern tipo_contatore_solo NODE_CHECK;
 extern uint64_t NODE_CHECK_MASCHERA;
 
 // Castling rights kept when a move touches the square (origin or target),
@@ -136,8 +141,8 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     P->nodes++;
     if constexpr (C == BIANCO) {
         if (P->cpu == 0) {
-            NODE_CHECK++;
-            if ((NODE_CHECK & NODE_CHECK_MASCHERA) == 0) risolvere_termine(P, 0);
+            NODE_CHECK.v++;
+            if ((NODE_CHECK.v & NODE_CHECK_MASCHERA) == 0) risolvere_termine(P, 0);
         }
     }
     tipo_dinamico* N = P->DIN + 1;

@@ -181,7 +181,7 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
 
 void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
     tipo_posizione* P = POSIZIONE;
-    NODE_CHECK = 0;
+    NODE_CHECK.v = 0;
     const char* fine;
     const std::string primo = parola(I, &fine);
     // Any other first word sets nothing up and is itself read as the next

@@ -124,7 +124,7 @@ void cerca(tipo_posizione* POSIZIONE) {
     radice_abisso = 0;
     radice_mossa = 0;
     mucchio_ricostruire(POSIZIONE);
-    NODE_CHECK = 0;
+    NODE_CHECK.v = 0;
     ROOT_POSIZIONE0.nodes = 0;
     syzygy_colpi_azzera();
     if (ANALISI) analisi_mucchio(POSIZIONE);

@@ -215,6 +215,13 @@ struct Rilassato {
 // A thread's node count: written by its owner, summed by the status line.
 using tipo_contatore = Rilassato<uint64_t>;
 
+// A value on a cache line of its own: one thread writes it all the time, and
+// whatever shared the line would move between the cores with it.
+template <class T>
+struct alignas(64) tipo_riga_sola {
+    T v;
+};
+
 // Most search threads of the parallel search; also the number of per-thread
 // rows of the history, gain and evaluation-cache tables.
 constexpr int SMP_CPUS = 64;

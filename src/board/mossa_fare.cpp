@@ -1,6 +1,6 @@
 #include "board/mossa_fare.h"
 
-tipo_contatore_solo NODE_CHECK = {0};
+tipo_riga_sola<uint64_t> NODE_CHECK = {0};
 uint64_t NODE_CHECK_MASCHERA = 4095;
 
 void fare(tipo_posizione* POSIZIONE, uint32_t mossa) {

@@ -12,13 +12,9 @@
 // White moves made by the main thread; every (NODE_CHECK_MASCHERA + 1)th one
 // polls the clock: every 4096th in the serial search, every 512th on several
 // threads, where the main thread shares the cores with its helpers and may
-// make its moves far more slowly. It has a cache line to itself: the main
-// thread writes it all the time, and a table the other threads read on every
-// node would otherwise share its line and move between the cores with it.
-struct alignas(64) tipo_contatore_solo {
-    uint64_t v;
-};
-extern tipo_contatore_solo NODE_CHECK;
+// make its moves far more slowly. On a line of its own: in the engine binary
+// it shared one with a table the evaluation reads on every node.
+extern tipo_riga_sola<uint64_t> NODE_CHECK;
 extern uint64_t NODE_CHECK_MASCHERA;
 
 // Castling rights kept when a move touches the square (origin or target),

@@ -11,9 +11,7 @@ void (*syzygy_avviso)(const char* testo) = nullptr;
 
 namespace {
 
-struct alignas(64) tipo_colpi {
-    Rilassato<uint64_t> n;
-};
+using tipo_colpi = tipo_riga_sola<Rilassato<uint64_t>>;
 constexpr int COLPI_CPU = 64;
 tipo_colpi colpi[COLPI_CPU];
 
@@ -21,14 +19,14 @@ tipo_colpi colpi[COLPI_CPU];
 
 void syzygy_aggiorna_limite() { SYZYGY_PEZZI = syzygy_massimo < syzygy_limite ? syzygy_massimo : syzygy_limite; }
 
-void syzygy_colpo(const tipo_posizione* P) { ++colpi[P->cpu % COLPI_CPU].n; }
+void syzygy_colpo(const tipo_posizione* P) { ++colpi[P->cpu % COLPI_CPU].v; }
 
 uint64_t syzygy_colpi() {
     uint64_t s = 0;
-    for (const tipo_colpi& c : colpi) s += c.n;
+    for (const tipo_colpi& c : colpi) s += c.v;
     return s;
 }
 
 void syzygy_colpi_azzera() {
-    for (tipo_colpi& c : colpi) c.n = 0;
+    for (tipo_colpi& c : colpi) c.v = 0;
 }

@@ -175,8 +175,8 @@ inline bool sonda_tavole(tipo_posizione* P, int abisso, int& valu) {
 // not read at all.
 inline bool split_possibile() { return smp_sempre || SMP_FREE != 0; }
 inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r,
-                  int conta = 0) {
-    return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r, conta);
+                  int conta, int estensione_primo = 0) {
+    return DULO_SPLIT(P, PR, abisso, beta, alpha, genere, r, conta, estensione_primo);
 }
 
 // ------------------------------------------------------------ singular move
@@ -511,6 +511,16 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
 }
 
 // ------------------------------------------------------------ PV node
+// Table move m is pseudo-legal here and leaves its own king safe.
+template <Colore C>
+inline bool mossa_legale(tipo_posizione* P, uint32_t m) {
+    if (!garantire_colore<C>(P, m)) return false;
+    const uint32_t m15 = m & 0x7fff;
+    if (passo_figlio<C>(P, m15, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO) == figlio_illegale) return false;
+    annullare_colore<C>(P, m15);
+    return true;
+}
+
 template <Colore C>
 int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, int sca) {
     using L = Lato<C>;
@@ -617,6 +627,20 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
         }
     }
 
+    // More than four threads, and a thread idle: the node hands out all its
+    // moves at once, the first among them, since a PV line's first moves
+    // searched one below the other by one thread keep the others waiting
+    // (the re-search of a new best move is such a line). Only with a legal
+    // table move, which the picker hands out first: the node is then neither
+    // mate nor stalemate.
+    if (TITANIC_MODE && smp_sempre && !sca && abisso >= smp_split_abisso && mossa_tras && SMP_FREE != 0 &&
+        mossa_legale<C>(P, mossa_tras)) {
+        int valu;
+        const bool diviso = split(P, &PROSSIMO, abisso, ALTO, BASSO, 1, &valu, 0, SINGOLARE);
+        if (fermo(P)) return 0;
+        if (diviso) return valu;
+    }
+
     int valu_migliore = VALU_NESSUNO;
     uint32_t mossa_buona = 0;
     bool split_provato = false;
@@ -625,7 +649,7 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
             split_possibile()) {
             split_provato = true;
             int valu;
-            bool diviso = split(P, &PROSSIMO, abisso, ALTO, BASSO, 1, &valu);
+            bool diviso = split(P, &PROSSIMO, abisso, ALTO, BASSO, 1, &valu, 1);
             if (fermo(P)) return 0;
             if (diviso) {
                 if (valu > BASSO || mossa_buona == 0) return valu;

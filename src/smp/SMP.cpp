@@ -77,6 +77,9 @@ alignas(64) static std::atomic<int> smp_offerte{0};
 void dulo_offerta_chiusa(SPLITPUNKT* sp) {
     if (sp->offerta.exchange(false)) smp_offerte--;
 }
+void dulo_offerta_riaperta(SPLITPUNKT* sp) {
+    if (!sp->offerta.exchange(true)) smp_offerte++;
+}
 
 // P is searched for the split point of M, or below it.
 static bool sotto(const tipo_posizione* P, const tipo_posizione* M) {
@@ -590,7 +593,7 @@ struct tipo_radice_parte {
 };
 
 static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha, int NODE_TYPE,
-                   int* r, const tipo_radice_parte& radice, int conta) {
+                   int* r, const tipo_radice_parte& radice, int conta, int estensione_primo) {
     if (!smp_attivo) return false;
     blocca(&SMP_DULO);
     const int n = smp_numero;
@@ -624,6 +627,9 @@ static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abiss
     sp->aktiv = 1;
     sp->mossa = sp->mossa_buona = sp->childs = 0;
     sp->conta = conta;
+    sp->primo = NODE_TYPE == NODO_PV && conta == 0;
+    sp->estensione_primo = estensione_primo;
+    sp->rinviate_numero = 0;
     sp->MOVE_PICK = PROSSIMO;
     sp->lista = radice.lista;
     sp->indice = radice.primo;
@@ -683,8 +689,9 @@ static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abiss
 }
 
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
-                int NODE_TYPE, int* r, int conta) {
-    return dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{}, conta);
+                int NODE_TYPE, int* r, int conta, int estensione_primo) {
+    return dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{}, conta,
+                  estensione_primo);
 }
 
 bool dulo_radice_possibile() { return smp_attivo && smp_unione && SMP_FREE != 0; }
@@ -696,7 +703,7 @@ bool DULO_RADICE(tipo_posizione* POSIZIONE, const tipo_lista_mossa* lista, int p
     radice.primo = primo;
     radice.numero = n;
     radice.fatte = fatte;
-    if (!dividi(POSIZIONE, nullptr, abisso, BASSO + 1, BASSO + 1, NODO_RADICE, alto, radice, 0)) return false;
+    if (!dividi(POSIZIONE, nullptr, abisso, BASSO + 1, BASSO + 1, NODO_RADICE, alto, radice, 0, 0)) return false;
     smp_radici++;
     if (*alto >= 0) smp_radici_alte++;
     return true;

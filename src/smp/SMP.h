@@ -53,6 +53,15 @@ struct SPLITPUNKT {
     tipo_posizione* nodo;      // the splitting node's record (unchanged while active)
     std::atomic<bool> offerta;  // may still hand out moves (counted in smp_offerte)
     std::atomic<uint8_t> tot;  // no more moves are to be taken
+    // A PV split point made before the node's first move (more than four
+    // threads): the first move is still being searched; its extension beyond
+    // the workers' own (the node's singular extension); the moves that beat
+    // the node's bound meanwhile, put off until the first move has set it
+    // (taken from here before the picker).
+    std::atomic<uint8_t> primo;
+    int32_t estensione_primo;
+    int32_t rinviate_numero;
+    uint16_t rinviate[64];
     uint8_t aktiv;             // in use (changed only under SMP_DULO)
     pthread_mutex_t splock;    // guards the fields above and the picker
 };
@@ -82,7 +91,9 @@ extern int smp_split_abisso;
 // More than four threads: every node deep enough becomes a split point once
 // its first move is searched, idle threads or none, so that threads that
 // fall idle later find its moves (they join running split points), and the
-// workers of cut and all split points search as the node's own loop does.
+// workers of cut and all split points search as the node's own loop does;
+// a deep PV node with a thread idle becomes one before its first move (see
+// SPLITPUNKT::primo).
 extern bool smp_sempre;
 
 // Once at start-up: the thread records and every lock. Later calls do nothing
@@ -107,12 +118,14 @@ void dulo_arresto();
 // Nodes searched by the first CPUS_SIZE threads in the current parallel search.
 uint64_t dulo_nodi();
 
-// Offered by a node with its record, picker, depth, window, kind and (cut
-// and all nodes) the moves it has tried. False:
-// no split happened. True: the split point was searched to the end, *r holds
-// its value and (DIN + 1)->mossa the split point's move (see DULO_SPLIT).
+// Offered by a node with its record, picker, depth, window, kind and the
+// moves it has tried (a PV node with none: more than four threads, see
+// SPLITPUNKT::primo; estensione_primo is then its first move's singular
+// extension). False: no split happened. True: the split point was searched
+// to the end, *r holds its value and (DIN + 1)->mossa the split point's move
+// (see DULO_SPLIT).
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
-                int NODE_TYPE, int* r, int conta = 0);
+                int NODE_TYPE, int* r, int conta = 0, int estensione_primo = 0);
 // More than four threads: the root search may hand its later moves to idle
 // threads, each move tested against BASSO at depth abisso as the serial root
 // search tests it. True when it did so: fatte[k] became 1 for each move k
@@ -134,6 +147,8 @@ void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, uint32_t m);
 // The split point hands out no more moves (its picker ran dry, a move failed
 // high, or it closes): it is no longer counted among those a thread may join.
 void dulo_offerta_chiusa(SPLITPUNKT* sp);
+// The split point has moves to hand out again (under its splock).
+void dulo_offerta_riaperta(SPLITPUNKT* sp);
 void thread_halt(tipo_posizione* POSIZIONE);
 void thread_stall(tipo_posizione* PARENT, int cpu);
 void* dulo_thread(void* A);

@@ -30,7 +30,8 @@ namespace {
 // worker failed high or the picker ran dry. A dry picker is left in FASE_0:
 // a picker must not be called again after handing out its final 0, and other
 // workers still will. A PV split point's window is read in the same lock, as
-// it stands now.
+// it stands now. Moves a PV split point put off come first once its first
+// move is done (phase and index 0).
 template <Colore C>
 uint32_t prendi(tipo_posizione* P, SPLITPUNKT* sp, int& fase, int& indice, int* alpha = nullptr,
                 int* beta = nullptr, int* conta = nullptr, uint32_t* intera = nullptr) {
@@ -40,20 +41,21 @@ uint32_t prendi(tipo_posizione* P, SPLITPUNKT* sp, int& fase, int& indice, int* 
         return 0;
     }
     tipo_prossimo* PR = sp->MOVE_PICK;
-    const uint32_t m = prossimo_colore<C>(P, PR);
+    const bool rinviata = !sp->primo && sp->rinviate_numero > 0;
+    const uint32_t m = rinviata ? sp->rinviate[--sp->rinviate_numero] : prossimo_colore<C>(P, PR);
     if (!m) {
         PR->fase = FASE_0;
         dulo_offerta_chiusa(sp);
         pthread_mutex_unlock(&sp->splock);
         return 0;
     }
-    fase = PR->fase;
-    indice = (int)PR->mossa;
+    fase = rinviata ? 0 : PR->fase;
+    indice = rinviata ? 0 : (int)PR->mossa;
     if (alpha) {
         *alpha = sp->alpha;
         *beta = sp->beta;
     }
-    if (conta) *conta = sp->conta++;
+    if (conta) *conta = rinviata ? sp->conta : sp->conta++;
     if (intera) *intera = m;
     pthread_mutex_unlock(&sp->splock);
     return m & 0x7fff;
@@ -142,19 +144,38 @@ int alpha_attuale(SPLITPUNKT* sp) {
     return a;
 }
 
+// The first move of a PV split point made before it is done: the moves put
+// off meanwhile are handed out again, to idle threads too.
+void primo_fatto(SPLITPUNKT* sp) {
+    pthread_mutex_lock(&sp->splock);
+    sp->primo = 0;
+    if (sp->rinviate_numero > 0 && !sp->tot) dulo_offerta_riaperta(sp);
+    pthread_mutex_unlock(&sp->splock);
+}
+
 // PV split point: a null-window scout at the window's lower bound, then the
 // full window when the scout beats it. Workers raise the shared alpha.
+// More than four threads, as well: the node's first move, when the split
+// point was made before it, is searched in full at once, with the node's
+// extensions; while it is searched, a move whose scout beats the bound is
+// put off (handed out again once the first move has raised the bound); and a
+// move whose scout beats a bound since raised is tested again against the
+// new one before its full search.
 template <Colore C>
 void lavoratore_pv(tipo_posizione* P) {
     constexpr Colore O = Lato<C>::loro;
     SPLITPUNKT* sp = P->splitpunkt;
     const int a = sp->abisso;
     for (;;) {
-        int fase = 0, indice = 0, alpha = 0, beta = 0;
-        const uint32_t m = prendi<C>(P, sp, fase, indice, &alpha, &beta);
+        int fase = 0, indice = 0, alpha = 0, beta = 0, conta = 1;
+        const uint32_t m = prendi<C>(P, sp, fase, indice, &alpha, &beta, &conta);
         if (!m) return;
+        const bool primo = conta == 0;
         const conto_figlio f = passo_figlio<C>(P, m, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO);
-        if (f == figlio_illegale) continue;
+        if (f == figlio_illegale) {
+            if (primo) primo_fatto(sp);
+            continue;
+        }
         const int to = MOSSA_A(m);
         const bool scacco = f == figlio_scacco;
         int E = 0;
@@ -162,27 +183,50 @@ void lavoratore_pv(tipo_posizione* P) {
             E = 2;
         else if (P->DIN->cattura || scacco || passato_oltre<C>(P, to, 23))
             E = 1;
+        if (primo) E = massimo(E, sp->estensione_primo);
         const int d = a + E - 2;
-        int v = scacco ? -nodo_tagliato_scacco_colore<O>(P, -alpha, d) : -nodo_tagliato_colore<O>(P, -alpha, d);
-        if (v <= alpha) {
-            annullare_colore<C>(P, m);
-            if (P->halt) return;
-            if (storia_ammessa(P, m) && P->DIN->valu > alpha_attuale(sp) - 50) storia_malus(P, m, a);
-            continue;
-        }
-        if (sp->tot || P->halt) {
-            annullare_colore<C>(P, m);
-            if (P->halt) return;
-            if (v >= beta) {
-                dulo_fail_high(sp, P, m);
-                return;
+        int v = alpha + 1;
+        if (!primo) {
+            v = scacco ? -nodo_tagliato_scacco_colore<O>(P, -alpha, d) : -nodo_tagliato_colore<O>(P, -alpha, d);
+            if (v > alpha && sp->primo && !P->halt) {
+                annullare_colore<C>(P, m);
+                pthread_mutex_lock(&sp->splock);
+                const bool rinvio = sp->primo && sp->rinviate_numero < 64;
+                if (rinvio) sp->rinviate[sp->rinviate_numero++] = (uint16_t)m;
+                pthread_mutex_unlock(&sp->splock);
+                if (rinvio) continue;
+                // The first move has just been done, or there is no room.
+                passo_figlio<C>(P, m, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO);
             }
-            continue;
+            while (smp_sempre && v > alpha && !P->halt) {
+                const int nuovo = alpha_attuale(sp);
+                if (nuovo <= alpha) break;
+                alpha = nuovo;
+                v = scacco ? -nodo_tagliato_scacco_colore<O>(P, -alpha, d) : -nodo_tagliato_colore<O>(P, -alpha, d);
+            }
+            if (v <= alpha) {
+                annullare_colore<C>(P, m);
+                if (P->halt) return;
+                if (storia_ammessa(P, m) && P->DIN->valu > alpha_attuale(sp) - 50) storia_malus(P, m, a);
+                continue;
+            }
+            if (sp->tot || P->halt) {
+                annullare_colore<C>(P, m);
+                if (P->halt) return;
+                if (v >= beta) {
+                    dulo_fail_high(sp, P, m);
+                    return;
+                }
+                continue;
+            }
         }
         // The window read with the move, even if alpha has risen since.
         v = -nodo_pv_colore<O>(P, -beta, -alpha, d, scacco);
         annullare_colore<C>(P, m);
-        if (P->halt) return;
+        if (P->halt) {
+            if (primo) primo_fatto(sp);
+            return;
+        }
         if (v > alpha) {
             pthread_mutex_lock(&sp->splock);
             if (v > sp->alpha) {
@@ -190,6 +234,9 @@ void lavoratore_pv(tipo_posizione* P) {
                 sp->mossa_buona = m;
             }
             pthread_mutex_unlock(&sp->splock);
+        }
+        if (primo) primo_fatto(sp);
+        if (v > alpha) {
             Zobrist_basso(P->DIN->Zobrist, m, a, v);
             if (P->halt) return;
         }

@@ -112,9 +112,15 @@ void condividono(std::initializer_list<int> fili) {
 
 TEST(SmpNodi, FourThreadsShareTheTreeAndAgreeWithTheSerialSearch) { condividono({2, 4}); }
 
-// Beyond four threads, with the shallower split points and the threads that
-// join running ones.
-TEST(SmpNodi, EightAndSixteenThreadsShareTheTreeAndAgreeWithTheSerialSearch) { condividono({8, 16}); }
+// Beyond four threads, with the shallower split points, the threads that
+// join running ones, and PV nodes that split before their first move and
+// put off the moves that beat their bound meanwhile.
+TEST(SmpNodi, EightAndSixteenThreadsShareTheTreeAndAgreeWithTheSerialSearch) {
+    const int prime = smp_prime, rinvii = smp_rinvii;
+    condividono({8, 16});
+    EXPECT_GT(smp_prime - prime, 0);
+    EXPECT_GT(smp_rinvii - rinvii, 0);
+}
 
 // The whole root search ("go depth", analysis) on `fen` after a new game,
 // on `threads` threads (1 is the serial search).

@@ -41,6 +41,7 @@ void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
 std::atomic<int> smp_thread_creati{0};
 std::atomic<int> smp_unioni{0};
 std::atomic<int> smp_radici{0}, smp_radici_alte{0};
+std::atomic<int> smp_prime{0}, smp_rinvii{0};
 std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];
 std::atomic<int> smp_annidamento_parcheggio[SMP_CPUS];
 
@@ -690,8 +691,11 @@ static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abiss
 
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
                 int NODE_TYPE, int* r, int conta, int estensione_primo) {
-    return dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{}, conta,
-                  estensione_primo);
+    if (!dividi(POSIZIONE, PROSSIMO, abisso, beta, alpha, NODE_TYPE, r, tipo_radice_parte{}, conta,
+                estensione_primo))
+        return false;
+    if (NODE_TYPE == NODO_PV && conta == 0) smp_prime++;
+    return true;
 }
 
 bool dulo_radice_possibile() { return smp_attivo && smp_unione && SMP_FREE != 0; }

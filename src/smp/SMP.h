@@ -163,6 +163,9 @@ extern std::atomic<int> smp_unioni;
 // Root split points since start-up, and those of them where a move beat
 // the bound.
 extern std::atomic<int> smp_radici, smp_radici_alte;
+// PV split points made before the node's first move since start-up, and the
+// moves they put off while it was searched.
+extern std::atomic<int> smp_prime, smp_rinvii;
 // Per thread: frame address of the worker loop at its last parking, and how
 // many worker loops were nested at that moment.
 extern std::atomic<uintptr_t> smp_pila_parcheggio[SMP_CPUS];

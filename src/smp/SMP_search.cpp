@@ -194,7 +194,10 @@ void lavoratore_pv(tipo_posizione* P) {
                 const bool rinvio = sp->primo && sp->rinviate_numero < 64;
                 if (rinvio) sp->rinviate[sp->rinviate_numero++] = (uint16_t)m;
                 pthread_mutex_unlock(&sp->splock);
-                if (rinvio) continue;
+                if (rinvio) {
+                    smp_rinvii++;
+                    continue;
+                }
                 // The first move has just been done, or there is no room.
                 passo_figlio<C>(P, m, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO);
             }

@@ -13,6 +13,7 @@
 #include "frontend/ingresso.h"
 #include "frontend/sorvegliare.h"
 #include "motore.h"
+#include "movegen/perft.h"
 #include "search/cerca_comune.h"
 #include "search/cerca_fine.h"
 #include "search/cerca_fine_pv.h"
@@ -514,11 +515,7 @@ int nodo_in_scacco(tipo_posizione* POSIZIONE, int VALU, int abisso, uint32_t MOS
 // Table move m is pseudo-legal here and leaves its own king safe.
 template <Colore C>
 inline bool mossa_legale(tipo_posizione* P, uint32_t m) {
-    if (!garantire_colore<C>(P, m)) return false;
-    const uint32_t m15 = m & 0x7fff;
-    if (passo_figlio<C>(P, m15, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO) == figlio_illegale) return false;
-    annullare_colore<C>(P, m15);
-    return true;
+    return garantire_colore<C>(P, m) && perft_legale_fatta<C>(P, m & 0x7fff);
 }
 
 template <Colore C>

@@ -185,9 +185,12 @@ void lavoratore_pv(tipo_posizione* P) {
             E = 1;
         if (primo) E = massimo(E, sp->estensione_primo);
         const int d = a + E - 2;
+        auto prova = [&] {
+            return scacco ? -nodo_tagliato_scacco_colore<O>(P, -alpha, d) : -nodo_tagliato_colore<O>(P, -alpha, d);
+        };
         int v = alpha + 1;
         if (!primo) {
-            v = scacco ? -nodo_tagliato_scacco_colore<O>(P, -alpha, d) : -nodo_tagliato_colore<O>(P, -alpha, d);
+            v = prova();
             if (v > alpha && sp->primo && !P->halt) {
                 annullare_colore<C>(P, m);
                 pthread_mutex_lock(&sp->splock);
@@ -205,7 +208,7 @@ void lavoratore_pv(tipo_posizione* P) {
                 const int nuovo = alpha_attuale(sp);
                 if (nuovo <= alpha) break;
                 alpha = nuovo;
-                v = scacco ? -nodo_tagliato_scacco_colore<O>(P, -alpha, d) : -nodo_tagliato_colore<O>(P, -alpha, d);
+                v = prova();
             }
             if (v <= alpha) {
                 annullare_colore<C>(P, m);
@@ -226,11 +229,8 @@ void lavoratore_pv(tipo_posizione* P) {
         // The window read with the move, even if alpha has risen since.
         v = -nodo_pv_colore<O>(P, -beta, -alpha, d, scacco);
         annullare_colore<C>(P, m);
-        if (P->halt) {
-            if (primo) primo_fatto(sp);
-            return;
-        }
-        if (v > alpha) {
+        const bool fermato = P->halt;
+        if (v > alpha && !fermato) {
             pthread_mutex_lock(&sp->splock);
             if (v > sp->alpha) {
                 sp->alpha = sp->value = v;
@@ -238,7 +238,9 @@ void lavoratore_pv(tipo_posizione* P) {
             }
             pthread_mutex_unlock(&sp->splock);
         }
+        // After the bound it may have raised, which the moves put off need.
         if (primo) primo_fatto(sp);
+        if (fermato) return;
         if (v > alpha) {
             Zobrist_basso(P->DIN->Zobrist, m, a, v);
             if (P->halt) return;

@@ -408,3 +408,15 @@ inline uint64_t attacco_donna(const tipo_posizione* P, int s) {
 
 // The game position the UCI commands act on.
 extern tipo_posizione ROOT_POSIZIONE0;
+
+// ---------------------------------------------------------------- castling
+// Rook squares of the usual array, by right: h1, a1, h8, a8.
+inline constexpr uint8_t ARROCCO_TORRE_STANDARD[4] = {H1, A1, H8, A8};
+
+// The castling rooks of colour C that still have their right.
+template <Colore C>
+inline uint64_t torri_arrocco(const tipo_posizione* P, uint8_t diritti) {
+    constexpr int i = C == BIANCO ? 0 : 2;
+    return ((diritti >> i) & 1 ? quadretto_fisso[P->arrocco.torre[i]] : 0) |
+           ((diritti >> (i + 1)) & 1 ? quadretto_fisso[P->arrocco.torre[i + 1]] : 0);
+}

@@ -1,16 +1,15 @@
+#include "../tools/fen_righe.h"
 #include "aiuto.h"
+#include "board/posizione.h"
+#include "frontend/ingresso.h"
+#include "frontend/partita.h"
+#include "movegen/perft.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-
-#include "../tools/fen_righe.h"
-#include "movegen/perft.h"
-#include "board/posizione.h"
-#include "frontend/ingresso.h"
-#include "frontend/utilita.h"
 
 void prepara() {
     static bool fatto = false;

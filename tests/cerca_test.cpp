@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "frontend/cerca.h"
-#include "frontend/sorvegliare.h"
 #include "partita_aiuto.h"
 #include "search/Zobrist.h"
 #include "search/nodo_alto.h"
+#include "search/tempo.h"
 
 namespace {
 

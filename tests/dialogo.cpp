@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/memoria.h"
+#include "sistema/memoria.h"
 
 Dialogo::Dialogo(const std::string& programma, const std::vector<std::string>& args) {
     int fd[3];

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "eval/pedone_valu.h"
-#include "frontend/memoria.h"
+#include "sistema/memoria.h"
 #include "dialogo.h"
 #include "processo.h"
 #include "search/Zobrist.h"

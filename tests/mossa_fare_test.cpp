@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "movegen/perft.h"
 #include "aiuto.h"
+#include "board/posizione.h"
 #include "eval/statico.h"
-#include "frontend/utilita.h"
+#include "movegen/perft.h"
 
 namespace {
 
@@ -70,7 +70,6 @@ std::string confronta_con_derivazione(tipo_posizione* P, tipo_posizione* S) {
     if (P->MUCCHIO[P->mucchio_altezzo] != d->Zobrist) o << " MUCCHIO";
     return o.str();
 }
-
 
 class StaticoCasuale : public ::testing::Test {
   protected:

@@ -7,9 +7,9 @@
 
 #include "../tools/fen_righe.h"
 #include "board/posizione.h"
+#include "eval/guadagno.h"
 #include "eval/mobilita.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
 #include "motore.h"
 #include "movegen/mossa_gen.h"
 #include "movegen/mossa_scacco.h"

@@ -13,17 +13,18 @@
 #include "eval/valu.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
-#include "movegen/mossa_gen.h"
+#include "frontend/partita.h"
 #include "mosse_aiuto.h"
+#include "movegen/mossa_gen.h"
 #include "processo.h"
 #include "search/Zobrist.h"
 #include "search/cerca_fine_pv.h"
 #include "search/escludo.h"
+#include "search/guida.h"
 #include "search/nodo_pv.h"
 #include "search/nodo_tagliato.h"
 #include "search/nodo_totale.h"
+#include "search/tempo.h"
 
 namespace {
 

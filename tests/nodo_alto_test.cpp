@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "board/posizione.h"
 #include "frontend/cerca.h"
-#include "frontend/sorvegliare.h"
 #include "partita_aiuto.h"
 #include "search/nodo_alto.h"
 #include "search/nodo_superiore.h"

@@ -15,8 +15,8 @@
 #include "eval/mobilita.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "frontend/parametri.h"
+#include "frontend/partita.h"
 #include "movegen/mossa_gen.h"
 #include "processo.h"
 

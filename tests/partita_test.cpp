@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "board/posizione.h"
 #include "dialogo.h"
 #include "frontend/cerca.h"
-#include "frontend/sorvegliare.h"
 #include "partita_aiuto.h"
+#include "search/guida.h"
+#include "search/nodo_alto.h"
 
 namespace {
 
@@ -22,8 +24,6 @@ TEST(Guida, FinalLinesAfterASearch) {
     EXPECT_TRUE(contiene(legali(), bm)) << bm;
     EXPECT_EQ(v[0], "info depth 1");
 }
-
-
 
 std::vector<std::string> uscita(const std::string& input, double secondi = 60) {
     Esito e = motore(input, secondi);

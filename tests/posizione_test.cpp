@@ -6,8 +6,9 @@
 #include "board/mossa_fare.h"
 #include "board/posizione.h"
 #include "eval/mobilita.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "processo.h"
+#include "search/nodo_alto.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "board/posizione.h"
+#include "eval/guadagno.h"
 #include "eval/valu.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
-#include "motore.h"
+#include "frontend/partita.h"
 #include "mosse_aiuto.h"
+#include "motore.h"
 #include "movegen/mossa_gen.h"
 #include "processo.h"
 #include "search/Zobrist.h"

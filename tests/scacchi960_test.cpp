@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <set>
 
-#include "movegen/perft.h"
 #include "aiuto.h"
 #include "board/mossa_garantire.h"
+#include "board/posizione.h"
 #include "dialogo.h"
-#include "frontend/utilita.h"
 #include "mosse_aiuto.h"
+#include "movegen/perft.h"
 #include "processo.h"
 #include "valu_aiuto.h"
 

@@ -7,13 +7,15 @@
 
 #include "aiuto.h"
 #include "board/posizione.h"
+#include "eval/guadagno.h"
 #include "eval/valu.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
+#include "frontend/parametri.h"
+#include "frontend/partita.h"
 #include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
-#include "frontend/sorvegliare.h"
+#include "search/guida.h"
 #include "search/nodo_alto.h"
 #include "search/nodo_pv.h"
 #include "smp/SMP.h"
@@ -43,8 +45,8 @@ Risultato ricerca(const std::string& fen, int abisso, int threads) {
 
     tipo_posizione* R = P;
     if (threads) {
-        TITANIC_MODE = 1;
-        CPUS_SIZE = (uint64_t)threads;
+        smp_parallelo(1);
+        smp_fili(threads);
         dulo_init_smp();
         R = &ROOT_POSIZIONE[0][0];
     }
@@ -59,7 +61,7 @@ Risultato ricerca(const std::string& fen, int abisso, int threads) {
         for (int c = 1; c < SMP_CPUS; c++)
             for (tipo_posizione& Q : ROOT_POSIZIONE[c]) r.nodi_aiutanti += Q.nodes;
         dulo_end_smp();
-        TITANIC_MODE = 0;
+        smp_parallelo(0);
     } else {
         r.nodi = P->nodes;
     }
@@ -126,8 +128,8 @@ TEST(SmpNodi, EightAndSixteenThreadsShareTheTreeAndAgreeWithTheSerialSearch) {
 // on `threads` threads (1 is the serial search).
 Risultato radice(const std::string& fen, int profondita, int threads) {
     prepara();
-    TITANIC_MODE = threads > 1;
-    CPUS_SIZE = (uint64_t)threads;
+    smp_parallelo(threads > 1);
+    smp_fili(threads);
     tipo_posizione* P = &ROOT_POSIZIONE0;
     partita_nuova(P, true);
     posizionale_inizializzazione(P, ("fen " + fen).c_str());
@@ -138,8 +140,8 @@ Risultato radice(const std::string& fen, int profondita, int threads) {
     r.valu = radice_valu;
     r.mossa = radice_mossa;
     r.nodi = nodi_ricerca();
-    TITANIC_MODE = 0;
-    CPUS_SIZE = 1;
+    smp_parallelo(0);
+    smp_fili(1);
     return r;
 }
 

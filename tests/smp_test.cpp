@@ -13,9 +13,11 @@
 
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
 #include "search/Zobrist.h"
+#include "search/guida.h"
+#include "search/rapporto.h"
+#include "search/tempo.h"
+#include "sistema/orologio.h"
 #include "smp/SMP.h"
 
 namespace {
@@ -152,6 +154,7 @@ class Smp : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         rp_init();
+        ricerca_collega();
         inizializzazione_zobrist(1);
         static tipo_dinamico din[4];
         if (!ROOT_POSIZIONE0.din_iniz) ROOT_POSIZIONE0.din_iniz = ROOT_POSIZIONE0.DIN = din;
@@ -170,7 +173,7 @@ protected:
     }
     // One search of the stand-in tree on n threads; false when it was stopped.
     bool ricerca(int n, int profondita) {
-        CPUS_SIZE = n;
+        smp_fili(n);
         foglie_main = 0;
         dulo_init_smp();
         bool finita = false;
@@ -186,7 +189,7 @@ protected:
     // A split point at the top, recognisable by its depth, on n threads, with
     // the clock's hard limit 20 ms from now; true when the clock stopped it.
     bool fermata_dall_orologio(int n) {
-        CPUS_SIZE = n;
+        smp_fili(n);
         dulo_init_smp();
         tipo_posizione* R = &ROOT_POSIZIONE[0][0];
         Finto f{VIVO, MOSSE};
@@ -277,7 +280,7 @@ TEST_F(Smp, FailHighStopsTheOtherWorkersOnly) {
         fallito = nullptr;
         entrate = fermati = scaduti = 0;
         tipo_posizione* R = &ROOT_POSIZIONE[0][0];
-        CPUS_SIZE = 4;
+        smp_fili(4);
         dulo_init_smp();
         // A split point at the top, recognisable by its depth.
         Finto f{VIVO, MOSSE};

@@ -6,10 +6,12 @@
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/opzioni.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "frontend/parametri.h"
 #include "processo.h"
+#include "search/guida.h"
 #include "search/nodo_alto.h"
+#include "search/tempo.h"
+#include "sistema/orologio.h"
 
 namespace {
 

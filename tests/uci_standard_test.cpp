@@ -15,6 +15,7 @@
 #include "frontend/ingresso.h"
 #include "frontend/opzioni.h"
 #include "partita_aiuto.h"
+#include "smp/SMP.h"
 
 namespace {
 
@@ -396,16 +397,16 @@ TEST(UciStandard, ThreadsAndTheTitanicOptionsStayConsistent) {
         {{"setoption name Threads"}, {0, 1}},  // no value: ignored
     };
     for (auto& c : casi) {
-        TITANIC_MODE = 0;
-        CPUS_SIZE = 1;
+        smp_parallelo(0);
+        smp_fili(1);
         testing::internal::CaptureStdout();
         for (const char* r : c.righe) opzione(r);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(TITANIC_MODE, c.atteso.titanic) << c.righe.back();
         EXPECT_EQ(CPUS_SIZE.load(), c.atteso.cpus) << c.righe.back();
     }
-    TITANIC_MODE = 0;
-    CPUS_SIZE = 1;
+    smp_parallelo(0);
+    smp_fili(1);
 
     // Back to one thread by either name: the plain, deterministic search.
     const std::string go = "position startpos moves g1f3\ngo depth 8\n";

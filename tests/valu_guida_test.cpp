@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "board/mossa_fare.h"
+#include "eval/guadagno.h"
 #include "eval/statico.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "movegen/mossa_scacco.h"
 #include "valu_aiuto.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/memoria.h"
+#include "sistema/memoria.h"
 #include "tool.h"
 
 namespace {

@@ -13,14 +13,15 @@
 #include <string>
 
 #include "board/posizione.h"
+#include "eval/guadagno.h"
 #include "eval/mobilita.h"
 #include "fen_righe.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
 #include "movegen/SEE.h"
 #include "movegen/mossa_gen.h"
 #include "movegen/mossa_prossimo.h"
 #include "movegen/mossa_scacco.h"
+#include "sistema/righe.h"
 #include "tool.h"
 
 namespace {

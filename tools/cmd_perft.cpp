@@ -10,8 +10,9 @@
 
 #include "board/posizione.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
 #include "movegen/perft.h"
+#include "sistema/orologio.h"
+#include "sistema/righe.h"
 #include "tool.h"
 
 static int esegui_perft(int argc, char** argv) {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "board/posizione.h"
+#include "eval/guadagno.h"
 #include "eval/valu.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "motore.h"
 #include "movegen/mossa_scacco.h"
 #include "search/Zobrist.h"
 #include "search/cerca_fine_pv.h"
 #include "tool.h"
-
 
 // The position as a search root: the record before it neutral, height 0, the
 // repetition stack holding just the root; evaluated in full.

@@ -13,9 +13,11 @@
 #include "fen_righe.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "search/Zobrist.h"
+#include "search/guida.h"
 #include "search/nodo_pv.h"
+#include "sistema/orologio.h"
 #include "tool.h"
 
 static int esegui_search(int argc, char** argv) {

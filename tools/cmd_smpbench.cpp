@@ -17,8 +17,10 @@
 #include "frontend/bench.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "frontend/parametri.h"
+#include "frontend/partita.h"
+#include "search/guida.h"
+#include "sistema/orologio.h"
 #include "smp/SMP.h"
 #include "tool.h"
 
@@ -65,8 +67,8 @@ struct Misura {
 };
 
 Misura misura(int n, const char* go, const char* const* fen, int numero, long nuclei) {
-    TITANIC_MODE = n > 1;
-    CPUS_SIZE = (uint64_t)n;
+    smp_parallelo(n > 1);
+    smp_fili(n);
     Misura m;
     char testo[256];
     const Carico prima = carico();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "board/posizione.h"
 #include "fen_righe.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
 #include "tablebase/syzygy.h"
 #include "tool.h"
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "eval/statico.h"
-#include "frontend/sorvegliare.h"
 #include "motore.h"
 
 // White moves made by the main thread; every (NODE_CHECK_MASCHERA + 1)th one
@@ -16,6 +15,10 @@
 // it shared one with a table the evaluation reads on every node.
 extern tipo_riga_sola<uint64_t> NODE_CHECK;
 extern uint64_t NODE_CHECK_MASCHERA;
+// What that poll calls: the search's stop decision (risolvere_termine with
+// d = 0), filled in at start-up; it may not return (the stop is a jump).
+// Until then, nothing.
+extern void (*mossa_sonda)(tipo_posizione* P, int d);
 
 // Castling rights kept when a move touches the square (origin or target),
 // for the usual array; a game's own table is its tipo_arrocco_schema.
@@ -138,7 +141,7 @@ inline void fare_colore(tipo_posizione* POSIZIONE, uint32_t mossa) {
     if constexpr (C == BIANCO) {
         if (P->cpu == 0) {
             NODE_CHECK.v++;
-            if ((NODE_CHECK.v & NODE_CHECK_MASCHERA) == 0) risolvere_termine(P, 0);
+            if ((NODE_CHECK.v & NODE_CHECK_MASCHERA) == 0) mossa_sonda(P, 0);
         }
     }
     tipo_dinamico* N = P->DIN + 1;

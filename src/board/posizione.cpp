@@ -5,18 +5,15 @@
 #include <cstring>
 #include <string>
 
-#include "board/mossa_fare.h"
-#include "eval/mobilita.h"
-#include "frontend/utilita.h"
-#include "movegen/mossa_gen.h"
-#include "movegen/mossa_scacco.h"
+#include "board/arrocco.h"
+#include "eval/statico.h"
+#include "eval/valu.h"
+#include "sistema/errore.h"
 
+tipo_posizione ROOT_POSIZIONE0;
 int32_t SEMIMOSSE_PARTITA = 0;
 
-namespace {
-
-// The word starting at p after any white space; `fine` gets its end.
-std::string parola(const char* p, const char** fine) {
+std::string fen_parola(const char* p, const char** fine) {
     while (*p && isspace((unsigned char)*p)) p++;
     const char* q = p;
     while (*q && !isspace((unsigned char)*q)) q++;
@@ -24,8 +21,9 @@ std::string parola(const char* p, const char** fine) {
     return std::string(p, q);
 }
 
-// One character past the end of a word, unless the text ends there.
-const char* oltre(const char* fine) { return *fine ? fine + 1 : fine; }
+const char* fen_oltre(const char* fine) { return *fine ? fine + 1 : fine; }
+
+namespace {
 
 struct tipo_testo_arrocco {
     const char* testo;
@@ -102,7 +100,7 @@ uint8_t UCI_CHESS960 = 0;
 const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     tipo_posizione* P = POSIZIONE;
     const char* fine;
-    const std::string pezzi = parola(I, &fine);
+    const std::string pezzi = fen_parola(I, &fine);
     memset(P->qu, 0, sizeof P->qu);
 
     int col = 0, tra = 7;
@@ -129,12 +127,12 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     P->DIN = P->din_iniz;
     tipo_dinamico* D = P->DIN;
 
-    const std::string lato = parola(oltre(fine), &fine);
+    const std::string lato = fen_parola(fen_oltre(fine), &fine);
     if (lato[0] == 'w') P->bianco_en_mossa = 1;
     else if (lato[0] == 'b') P->bianco_en_mossa = 0;
     else ERRORE_fen("FEN wb %s\n", lato.c_str());
 
-    const std::string arrocco = parola(oltre(fine), &fine);
+    const std::string arrocco = fen_parola(fen_oltre(fine), &fine);
     if (UCI_CHESS960) {
         D->arrocco = arrocco960_fen(P, arrocco);
     } else {
@@ -147,7 +145,7 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
         if (!trovato) ERRORE_fen("FEN oo %s\n", arrocco.c_str());
     }
 
-    const std::string ep = parola(oltre(fine), &fine);
+    const std::string ep = fen_parola(fen_oltre(fine), &fine);
     D->en_passant = 0;
     if (ep != "-") {
         const int e = (ep.c_str()[0] - 'a') + 8 * (ep.c_str()[1] - '1');
@@ -165,10 +163,10 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
         if (presa) D->en_passant = (uint8_t)e;
     }
 
-    const std::string mezze = parola(oltre(fine), &fine);
+    const std::string mezze = fen_parola(fen_oltre(fine), &fine);
     D->mossa50 = (uint8_t)strtol(mezze.c_str(), nullptr, 10);
     // The full-move number is kept only for the FEN the engine writes back.
-    const long numero = strtol(parola(oltre(fine), &fine).c_str(), nullptr, 10);
+    const long numero = strtol(fen_parola(fen_oltre(fine), &fine).c_str(), nullptr, 10);
     SEMIMOSSE_PARTITA = (int32_t)((numero > 1 && numero < 100000 ? numero - 1 : 0) * 2 + !P->bianco_en_mossa);
 
     bitbordo_inizializzazione(P);
@@ -176,102 +174,7 @@ const char* legge_fen(tipo_posizione* POSIZIONE, const char* I) {
     // restarting it here only keeps it bounded.
     P->mucchio_altezzo = 0;
     P->MUCCHIO[0] = D->Zobrist;
-    return oltre(fine);
-}
-
-void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I) {
-    tipo_posizione* P = POSIZIONE;
-    NODE_CHECK.v = 0;
-    const char* fine;
-    const std::string primo = parola(I, &fine);
-    // Any other first word sets nothing up and is itself read as the next
-    // word: "position moves ..." goes on from the current position.
-    const char* p = I;
-    if (primo == "startpos") {
-        legge_fen(P, FEN_INIZIALE);
-        p = oltre(fine);
-    } else if (primo == "fen") {
-        p = legge_fen(P, oltre(fine));
-    }
-
-    if (*p) {
-        const std::string parola_mosse = parola(p, &fine);
-        if (parola_mosse == "moves") {
-            p = oltre(fine);
-            mobilita(P);
-            tipo_lista_mossa lista[1024];
-            for (;;) {
-                const std::string m = parola(p, &fine);
-                if (m.empty()) break;
-                // Going on from a searched position, the repetition stack
-                // already holds the game before the search's root record.
-                if (P->DIN - P->din_iniz >= PARTITA_MASSIMA || P->mucchio_altezzo >= (uint64_t)PARTITA_MASSIMA)
-                    ERRORE("moves: game too long, more than %d plies\n", PARTITA_MASSIMA);
-
-                const tipo_dinamico* D = P->DIN;
-                const bool scacco = P->bianco_en_mossa ? (D->attacco_nero & P->bitbordo[re_bianco]) != 0
-                                                       : (D->attacco_bianco & P->bitbordo[re_nero]) != 0;
-                if (scacco) {
-                    evasione_mossa(P, lista, ~0ULL);
-                } else {
-                    tipo_lista_mossa* q = cattura_mossa(P, lista, ~0ULL);
-                    ordinaria_mossa(P, q);
-                }
-
-                // Squares outside a-h / 1-8 encode nothing.
-                const char* c = m.c_str();
-                uint32_t mossa = 0;
-                if (m.size() >= 4 && c[0] >= 'a' && c[0] <= 'h' && c[1] >= '1' && c[1] <= '8' && c[2] >= 'a' &&
-                    c[2] <= 'h' && c[3] >= '1' && c[3] <= '8') {
-                    const int da = (c[0] - 'a') + 8 * (c[1] - '1'), a = (c[2] - 'a') + 8 * (c[3] - '1');
-                    mossa = (uint32_t)(da << 6 | a);
-                    const int pezzo = P->qu[da];
-                    if ((pezzo == re_bianco || pezzo == re_nero) && (a - da == 2 || da - a == 2))
-                        mossa |= flag_arrocco;
-                    // The king taking its own rook: castling with that rook,
-                    // in Chess960 text, and always for a right off the usual
-                    // array (where the two-square text can be a king step).
-                    const tipo_arrocco_schema& A = P->arrocco;
-                    for (int i = 0; i < 4; i++)
-                        if ((D->arrocco & (1 << i)) && A.torre[i] == a && pezzo == (i < 2 ? re_bianco : re_nero) &&
-                            (UCI_CHESS960 || !(A.standard & (1 << i))))
-                            mossa = A.mossa[i];
-                    if ((pezzo == pedone_bianco || pezzo == pedone_nero) && D->en_passant && a == D->en_passant)
-                        mossa |= flag_en_passant;
-                    if (m.size() == 5) {
-                        switch (c[4]) {
-                        case 'b': mossa |= flag_promozione_alfiere; break;
-                        case 'n': mossa |= flag_promozione_cavallo; break;
-                        case 'r': mossa |= flag_promozione_torre; break;
-                        case 'q': mossa |= flag_promozione_donna; break;
-                        default: break;
-                        }
-                    }
-                }
-                // The generated move is played, marker bit included: the
-                // game's last move is the root's previous move in a search.
-                bool giocata = false;
-                for (const tipo_lista_mossa* l = lista; mossa && l->mossa; l++)
-                    if ((l->mossa & 0x7fff) == mossa) {
-                        fare(P, l->mossa & 0xffff);
-                        SEMIMOSSE_PARTITA++;
-                        giocata = true;
-                        break;
-                    }
-                if (!giocata) ERRORE("moves? %s\n", m.c_str());
-                // The generators are pseudo-legal: a move that leaves the
-                // mover's own king attacked is not a move of this game.
-                mobilita(P);
-                if (P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco)
-                    ERRORE("moves? %s\n", m.c_str());
-
-                p = oltre(fine);
-                while (*p == ' ') p++;
-            }
-        }
-    }
-    P->height = 0;
-    if (PARTITA_NUOVA) guadagno_reset();
+    return fen_oltre(fine);
 }
 
 std::string fen_testo(const tipo_posizione* P, int ep, int numero) {
@@ -304,4 +207,134 @@ std::string fen_testo(const tipo_posizione* P, int ep, int numero) {
     if (ep) f += char('a' + COLONNA(ep)), f += char('1' + TRAVERSA(ep));
     else f += '-';
     return f + " " + std::to_string(P->DIN->mossa50) + " " + std::to_string(numero);
+}
+
+uint8_t bordo_legittimo = 0;
+
+void bitbordo_inizializzazione(tipo_posizione* POSIZIONE) {
+    tipo_posizione* P = POSIZIONE;
+    tipo_dinamico* D = P->DIN;
+    bordo_legittimo = 0;
+    for (auto& b : P->bitbordo) b = 0;
+    D->Zobrist = D->ZobristPedone = 0;
+    D->materiale = 0;
+    D->statico = 0;
+
+    for (int s = 0; s < 64; s++) {
+        const int c = P->qu[s];
+        if (!c) continue;
+        D->statico += statico_valu[c][s];
+        D->Zobrist ^= ZOBRIST[c][s];
+        if (c == pedone_bianco || c == pedone_nero) D->ZobristPedone ^= ZOBRIST[c][s];
+        D->materiale += valu_materiale[c];
+        P->bitbordo[c] |= quadretto_fisso[s];
+    }
+    uint64_t* bb = P->bitbordo;
+    bb[occupato_bianco] = bb[occupato_nero] = 0;
+    for (int c = 1; c <= 7; c++) bb[occupato_bianco] |= bb[c], bb[occupato_nero] |= bb[c + 8];
+    P->occupato_nero_bianco = bb[occupato_bianco] | bb[occupato_nero];
+
+    // More pieces of a kind than the material index has digits for.
+    for (int b = 0; b <= 8; b += 8)
+        if (POPCNT(bb[b + donna_bianca]) >= 2 || POPCNT(bb[b + torre_bianco]) >= 3 ||
+            POPCNT(bb[b + chiaro_bianco]) >= 2 || POPCNT(bb[b + cavallo_bianco]) >= 3 ||
+            POPCNT(bb[b + scuro_bianco]) >= 2)
+            D->materiale |= MATERIALE_TRABOCCO;
+
+    auto verifica = [](bool ok, const char* motivo) {
+        if (!ok) ERRORE("errore posizionale: %s\n", motivo);
+    };
+    auto n = [&](int c) { return POPCNT(bb[c]); };
+    verifica(n(re_bianco) == 1, "re bianco != 1");
+    verifica(n(re_nero) == 1, "re nero != 1");
+    verifica(n(donna_bianca) <= 9, "donna bianca > 9");
+    verifica(n(donna_nera) <= 9, "donna nera > 9");
+    verifica(n(torre_bianco) <= 10, "torre bianco > 10");
+    verifica(n(torre_nero) <= 10, "torre nero > 10");
+    verifica(n(chiaro_bianco) <= 9, "chiaro bianco > 9");
+    verifica(n(chiaro_nero) <= 9, "chiaro nero > 9");
+    verifica(n(scuro_bianco) <= 9, "scuro bianco > 9");
+    verifica(n(scuro_nero) <= 9, "scuro nero > 9");
+    verifica(n(chiaro_bianco) + n(scuro_bianco) <= 10, "alfiere bianco > 10");
+    verifica(n(chiaro_nero) + n(scuro_nero) <= 10, "alfiere nero > 10");
+    verifica(n(cavallo_bianco) <= 10, "cavallo bianco > 10");
+    verifica(n(cavallo_nero) <= 10, "cavallo nero > 10");
+    verifica(n(pedone_bianco) <= 8, "pedone bianco > 8");
+    verifica(n(pedone_nero) <= 8, "pedone nero > 8");
+    verifica(n(occupato_bianco) <= 16, "pezzo bianco > 16");
+    verifica(n(occupato_nero) <= 16, "pezzo nero > 16");
+    verifica(!((bb[pedone_bianco] | bb[pedone_nero]) & 0xff000000000000ffULL), "pedone traversa prima o ottava");
+
+    P->occupato_sinistro90 = 0;
+    for (uint64_t b = P->occupato_nero_bianco; b; b = bit_libero(b)) P->occupato_sinistro90 |= sinistro90_fisso[BSF(b)];
+    P->bianco_re_quadretto = (uint8_t)BSF(bb[re_bianco]);
+    P->nero_re_quadretto = (uint8_t)BSF(bb[re_nero]);
+
+    uint8_t torre[4];
+    if (!UCI_CHESS960) {
+        // Each right needs its king and its rook at home.
+        const struct {
+            int diritto, re, torre, codice_re, codice_torre;
+        } diritti[4] = {{ooK, E1, H1, re_bianco, torre_bianco},
+                        {ooQ, E1, A1, re_bianco, torre_bianco},
+                        {ook, E8, H8, re_nero, torre_nero},
+                        {ooq, E8, A8, re_nero, torre_nero}};
+        bool arrocco_ok = true;
+        for (const auto& d : diritti)
+            if ((D->arrocco & d.diritto) && (P->qu[d.re] != d.codice_re || P->qu[d.torre] != d.codice_torre))
+                arrocco_ok = false;
+        verifica(arrocco_ok, "arrocco illegale");
+        memcpy(torre, ARROCCO_TORRE_STANDARD, sizeof torre);
+    } else {
+        // Chess960: the king on its first rank, the short rook on that rank
+        // beyond the king towards h, the long one towards a (the rooks come
+        // from the FEN, P->arrocco.torre).
+        memcpy(torre, P->arrocco.torre, sizeof torre);
+        for (int i = 0; i < 4; i++) {
+            if (!(D->arrocco & (1 << i))) continue;
+            const int base = i < 2 ? 0 : 56, t = torre[i];
+            const int re = i < 2 ? P->bianco_re_quadretto : P->nero_re_quadretto;
+            const bool fuori = t == TORRE_RE_FUORI || TRAVERSA(re) != TRAVERSA(base);
+            verifica(!fuori, "arrocco re non tra le torri");
+            verifica(t != TORRE_NESSUNA && TRAVERSA(t) == TRAVERSA(base) &&
+                         P->qu[t] == (i < 2 ? torre_bianco : torre_nero),
+                     "arrocco senza torre");
+            verifica((i & 1) ? COLONNA(t) < COLONNA(re) : COLONNA(t) > COLONNA(re), "arrocco re non tra le torri");
+        }
+    }
+    arrocco_schema(P, D->arrocco, torre);
+
+    D->Zobrist ^= P->arrocco.chiave[D->arrocco];
+    if (D->en_passant) D->Zobrist ^= zobrist_ep[D->en_passant & 7];
+    D->ZobristPedone ^= P->arrocco.chiave[D->arrocco] ^ ZOBRIST[re_bianco][P->bianco_re_quadretto] ^
+                        ZOBRIST[re_nero][P->nero_re_quadretto] ^ ZOBRIST_PEDONE_BASE;
+    if (P->bianco_en_mossa) D->Zobrist ^= zobrist_mossa_bianca;
+
+    valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
+    if (P->bianco_en_mossa)
+        verifica(!(D->attacco_bianco & bb[re_nero]), "bianco cattura re");
+    else
+        verifica(!(D->attacco_nero & bb[re_bianco]), "nero catture re");
+    bordo_legittimo = 1;
+}
+
+char* mossa_notazione(uint32_t mossa, char* M) { return mossa_testo(mossa, M, UCI_CHESS960); }
+
+char* mossa_testo(uint32_t mossa, char* M, bool chess960) {
+    if ((mossa & 0x7fff) == 0) {
+        strcpy(M, "NULL");
+        return M;
+    }
+    int a = mossa & 63;
+    // Chess960 text: the usual array's castling too is the king taking its
+    // rook (flag_arrocco960 moves are written that way in both modes).
+    if (chess960 && MOSSA_ARROCCO(mossa) && (MOSSA_DA(mossa) == E1 || MOSSA_DA(mossa) == E8) &&
+        (COLONNA(a) == CG || COLONNA(a) == CC) && TRAVERSA(a) == TRAVERSA(MOSSA_DA(mossa)))
+        a += COLONNA(a) == CG ? 1 : -2;
+    sprintf(M, "%c%c%c%c", 'a' + ((mossa >> 6) & 7), '1' + ((mossa >> 9) & 7), 'a' + (a & 7), '1' + ((a >> 3) & 7));
+    if ((mossa & 0x7000) > 0x3fff) {
+        M[4] = "nbrq"[((mossa >> 12) & 7) - 4];
+        M[5] = 0;
+    }
+    return M;
 }

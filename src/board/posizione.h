@@ -1,4 +1,4 @@
-// FEN reading and the "position" command.
+// FEN set-up and validation, and the text of moves and positions.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,10 +20,6 @@ inline constexpr char FEN_INIZIALE[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQK
 // Sets up POSIZIONE from the FEN text at I (ends the process on a malformed
 // or illegal FEN); returns the text after the sixth field and one character.
 const char* legge_fen(tipo_posizione* POSIZIONE, const char* I);
-// The arguments of a "position" command: "startpos" or "fen ...", then
-// optionally "moves" and a move list.
-void posizionale_inizializzazione(tipo_posizione* POSIZIONE, const char* I);
-
 // Plies of the game from its start, as the last FEN and the moves after it
 // give them (0 = White's first move): the full-move number of a written FEN.
 extern int32_t SEMIMOSSE_PARTITA;
@@ -32,3 +28,21 @@ extern int32_t SEMIMOSSE_PARTITA;
 // number `numero`. Callers choose both: the tests write the record's square
 // and 1, the fuzzer its own square after any double step and its game's count.
 std::string fen_testo(const tipo_posizione* P, int ep, int numero);
+
+// The word starting at p after any white space; `fine` gets its end.
+std::string fen_parola(const char* p, const char** fine);
+// One character past the end of a word, unless the text ends there.
+const char* fen_oltre(const char* fine);
+
+// 1 when the current position passed validation.
+extern uint8_t bordo_legittimo;
+// Derives bitboards, keys, material and positional sums and king squares
+// from the board, the side to move and the castling and en passant fields of
+// DIN; validates (ends the process on an illegal position); evaluates once,
+// which fills the attack maps. Sets bordo_legittimo on success.
+void bitbordo_inizializzazione(tipo_posizione* POSIZIONE);
+// UCI text of a move into M (at least 6 characters); "NULL" for 0.
+// Castling follows UCI_Chess960.
+char* mossa_notazione(uint32_t mossa, char* M);
+// The same with the castling text chosen by the caller.
+char* mossa_testo(uint32_t mossa, char* M, bool chess960);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/memoria.h"
+#include "sistema/memoria.h"
 
 tipo_rifugio_uragano RIF_URA[8];
 tipo_pedone_casella* pedone_zobrist = nullptr;

@@ -12,7 +12,7 @@
 #include "eval/statico.h"
 #include "eval/valore.h"
 #include "eval/valu_parti.h"
-#include "movegen/mossa_scacco.h"
+#include "eval/guadagno.h"
 
 std::atomic<uint64_t> valu_zobrist_fili[SMP_CPUS][VALU_ZOBRIST_SIZE];
 int valu_zobrist_righe = 1;

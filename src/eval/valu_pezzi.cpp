@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "board/arrocco.h"
 #include "eval/valore.h"
 #include "eval/valu_parti.h"
 

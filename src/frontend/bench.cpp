@@ -7,8 +7,11 @@
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/opzioni.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "frontend/parametri.h"
+#include "frontend/partita.h"
+#include "search/guida.h"
+#include "sistema/orologio.h"
+#include "sistema/righe.h"
 
 // Openings, middlegames, endgames, sides in check and positions near a mate.
 static const char* const POSIZIONI[] = {

@@ -8,21 +8,21 @@
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "board/mossa_garantire.h"
+#include "board/posizione.h"
 #include "eval/mobilita.h"
 #include "eval/valu.h"
 #include "frontend/ingresso.h"
 #include "frontend/opzioni.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "search/Zobrist.h"
+#include "search/guida.h"
 #include "search/nodo_alto.h"
+#include "search/tempo.h"
+#include "sistema/orologio.h"
+#include "sistema/righe.h"
 #include "smp/SMP.h"
 #include "tablebase/syzygy.h"
 
-uint8_t salto_ok = 0;
-jmp_buf J;
-int64_t OROLOGIO = 0;
-uint64_t MOMENTO = 0;
 char STRING1[64], STRING2[64], STRING3[64];
 
 const char* testo_tbhits() {
@@ -32,68 +32,29 @@ const char* testo_tbhits() {
     return t;
 }
 
-uint64_t nodi_ricerca() {
-    // Parallel search: the sum over the search threads' records.
-    if (TITANIC_MODE) return dulo_nodi();
-    return ROOT_POSIZIONE0.nodes;
+void notizia(int64_t x) {
+    uint64_t nodi = nodi_ricerca();
+    uint64_t ms = (uint64_t)(x / 1000);
+    uint64_t nps = ms ? nodi / ms * 1000 : 0;
+    // Processor time of the whole process since the search began, per mille
+    // of x times the search threads: of what the threads could have used.
+    int64_t cpu_us = (int64_t)((double)(clock() - (clock_t)MOMENTO) * 1000000.0 / CLOCKS_PER_SEC);
+    const int fili = TITANIC_MODE && CPUS_SIZE > 1 ? (int)CPUS_SIZE : 1;
+    int carico = x > 0 ? (int)((double)cpu_us / (double)x * 1000.0 / fili) : 0;
+    if (fili > 1 && carico > 1000) carico = 1000;
+    TRASMISSIONE("info time %lld nodes %lld nps %lld%s cpuload %d\n", (long long)ms, (long long)nodi,
+                 (long long)nps, testo_tbhits(), carico);
 }
 
-void torna_radice(tipo_posizione* POSIZIONE) {
-    while (POSIZIONE->DIN != POSIZIONE->din_iniz + 1) {
-        if (POSIZIONE->DIN->mossa) {
-            annullare(POSIZIONE, POSIZIONE->DIN->mossa);
-        } else {
-            // A null move.
-            POSIZIONE->DIN--;
-            POSIZIONE->mucchio_altezzo--;
-            POSIZIONE->height--;
-            POSIZIONE->bianco_en_mossa ^= 1;
-            POSIZIONE->DIN->pietras = POSIZIONE->DIN->pietras_salvas;
-        }
-    }
+void mossa_corrente(uint32_t mossa, int numero) {
+    char testo[16];
+    TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(mossa, testo), numero);
 }
 
-// Repetition stack from the game records: the set-up position up to the current one.
-static void mucchio_ricostruire(tipo_posizione* P) {
-    int n = (int)(P->DIN - P->din_iniz);
-    for (int i = 0; i <= n; i++) P->MUCCHIO[i] = P->din_iniz[i].Zobrist;
-    P->mucchio_altezzo = (uint64_t)n;
-}
-
-// The current record becomes the root record at din_iniz + 1, after a
-// neutral record; the records after it are cleared.
-static void radice_record(tipo_posizione* P) {
-    P->din_iniz[1] = *P->DIN;
-    memset((void*)P->din_iniz, 0, sizeof(tipo_dinamico));
-    memset((void*)(P->din_iniz + 2), 0, 254 * sizeof(tipo_dinamico));
-    P->height = 0;
-    P->DIN = P->din_iniz + 1;
-}
-
-void radice_prepara(tipo_posizione* P) {
-    mucchio_ricostruire(P);
-    P->nodes = 0;
-    radice_record(P);
-}
-
-// Analysis: a game position counts for repetition only when it occurred at
-// least twice before the current one, and the root has no previous move.
-static void analisi_mucchio(tipo_posizione* P) {
-    int n = (int)(P->DIN - P->din_iniz);
-    if (n == 0) return;
-    for (int p = 0; p < n; p++) {
-        bool dopo = false;
-        for (int q = p + 2; q < n && !dopo; q += 2) dopo = P->din_iniz[q].Zobrist == P->din_iniz[p].Zobrist;
-        if (!dopo) P->MUCCHIO[p] = 0;
-    }
-    for (int i = 1; i <= n; i++) P->din_iniz[i].mossa = 0;
-}
+void abisso_iniziato(int abisso) { TRASMISSIONE("info depth %d\n", abisso); }
 
 uint8_t attesa_ponder = 0;
 uint8_t USCITA_DOPO = 0;
-tipo_linea LINEE[256];
-int LINEE_NUMERO = 0;
-
 // The plain one-thread search keeps its "quit": the process ends at once.
 // The new kinds of search, and every search on several threads, answer
 // first, as GUIs and match managers expect of them.
@@ -114,49 +75,9 @@ static void attendi_ponder(tipo_posizione* POSIZIONE) {
 
 void cerca(tipo_posizione* POSIZIONE) {
     PARTITA_NUOVA = 0;
-    OROLOGIO = orologio();
-    OROLOGIO_TEMPO = OROLOGIO;
-    PONDERANDO = LIMITI.ponder;
     USCITA_DOPO = 0;
-    LINEE_NUMERO = 0;
-    MOMENTO = (uint64_t)clock();
-    radice_valu = 0;
-    radice_abisso = 0;
-    radice_mossa = 0;
-    mucchio_ricostruire(POSIZIONE);
-    NODE_CHECK.v = 0;
-    ROOT_POSIZIONE0.nodes = 0;
-    syzygy_colpi_azzera();
-    if (ANALISI) analisi_mucchio(POSIZIONE);
-
-    radice_record(POSIZIONE);
-    tipo_posizione* P = POSIZIONE;
-
-    anno_incremento();
-    radice_precedente = -30000;
-    FACILE = 0;
-    salto_ok = 1;
-    // Parallel search: the threads search a copy of the root record.
     const bool parallelo = TITANIC_MODE;
-    tipo_posizione* R = P;
-    if (parallelo) {
-        dulo_init_smp();
-        R = &ROOT_POSIZIONE[0][0];
-        if (CPUS_SIZE > 1) NODE_CHECK_MASCHERA = 511;
-    }
-    // The stop jump lands here. Nothing after it reads a local written
-    // after setjmp; every frame it leaves holds only plain data.
-    if (!setjmp(J)) {
-        if (R->bianco_en_mossa)
-            cerca_alto_bianco(R);
-        else
-            cerca_alto_nero(R);
-    }
-    if (parallelo) dulo_congeda();
-    salto_ok = 0;
-    NODE_CHECK_MASCHERA = 4095;
-    abisso_precedente = radice_abisso;
-    if (R == P) torna_radice(POSIZIONE);
+    cerca_esegui(POSIZIONE);
     const int64_t x = orologio() - OROLOGIO;
     if (PONDERANDO) attendi_ponder(POSIZIONE);
     if (LINEE_NUMERO > 1) {

@@ -1,19 +1,11 @@
-// Search driver and result reporting.
+// The search of a "go" command as the protocol sees it: the search, the
+// wait for "ponderhit", the last lines and "bestmove"; the text of the
+// info lines the search reports (see search/rapporto.h).
 #pragma once
-#include <csetjmp>
 #include <cstdint>
 
 #include "motore.h"
 
-// 1 while a search runs and may be left by the stop jump.
-extern uint8_t salto_ok;
-// Target of the stop jump, armed by cerca.
-extern jmp_buf J;
-// Wall clock (orologio) and processor time (clock) at the start of the search.
-extern int64_t OROLOGIO;
-extern uint64_t MOMENTO;
-// radice_abisso of the last finished search; 1000 after a new game.
-extern int32_t abisso_precedente;
 // Text of a move, of a score and of a bound word.
 extern char STRING1[64], STRING2[64], STRING3[64];
 
@@ -25,14 +17,6 @@ extern uint8_t USCITA_DOPO;
 // for the searches a GUI may be waiting on (ponder, node, mate and move
 // limits, several lines); the others end at once, as they always have.
 bool quit_con_risposta();
-
-// The lines of the last completed iteration with MultiPV above 1, best first.
-struct tipo_linea {
-    uint32_t mossa;
-    int32_t valu, abisso;
-};
-extern tipo_linea LINEE[256];
-extern int LINEE_NUMERO;
 
 // Runs the search of a "go" command on ROOT_POSIZIONE0 and prints the result.
 void cerca(tipo_posizione* POSIZIONE);
@@ -47,13 +31,11 @@ void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int val
 // The "hash" and "bestmove" lines for radice_mossa (with the option Ponder,
 // "bestmove" carries the expected reply).
 void uscita_mossa_migliore(tipo_posizione* POSIZIONE);
+// "info currmove" for the root move `mossa`, the numero-th.
+void mossa_corrente(uint32_t mossa, int numero);
+// "info depth N" as an iteration of N plies begins.
+void abisso_iniziato(int abisso);
+// The status line for elapsed time x (microseconds).
+void notizia(int64_t x);
 // " tbhits N" for the info lines while endgame tables are loaded, else "".
 const char* testo_tbhits();
-// Nodes searched so far by all search threads.
-uint64_t nodi_ricerca();
-// The root of a search run below cerca, by the tools and the tests: the
-// repetition stack from the game, no nodes yet, the current record at
-// din_iniz + 1 with height 0, as cerca makes it outside analysis.
-void radice_prepara(tipo_posizione* P);
-// Takes POSIZIONE back to the search root, undoing moves and null moves.
-void torna_radice(tipo_posizione* POSIZIONE);

@@ -7,8 +7,9 @@
 #include "eval/valu.h"
 #include "frontend/bench.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "movegen/perft.h"
+#include "sistema/righe.h"
 
 void console_d(tipo_posizione* POSIZIONE) {
     static const char lettere[] = " PNKBBRQ pnkbbrq";

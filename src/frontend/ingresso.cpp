@@ -15,15 +15,17 @@
 #include "frontend/cerca.h"
 #include "frontend/console.h"
 #include "frontend/opzioni.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "frontend/parametri.h"
+#include "frontend/partita.h"
 #include "movegen/mossa_gen.h"
 #include "search/Zobrist.h"
+#include "search/guida.h"
+#include "search/rapporto.h"
+#include "search/tempo.h"
+#include "sistema/errore.h"
+#include "sistema/righe.h"
 #include "smp/SMP.h"
 
-tipo_posizione ROOT_POSIZIONE0;
-std::atomic<uint64_t> CPUS_SIZE{1};
-uint8_t TITANIC_MODE = 0;
 bool ingresso_chiuso = false;
 
 static char riga_buf[RIGA_SIZE];
@@ -61,12 +63,20 @@ void avvio() {
     partita_nuova(&ROOT_POSIZIONE0, true);
 }
 
+// The search's input poll: the lines that are waiting, never blocking.
+static bool sonda(tipo_posizione* POSIZIONE) {
+    while (!ingresso_chiuso && interrogativo_ingresso()) ingresso(POSIZIONE);
+    return ingresso_chiuso;
+}
+
 void tavole_inizializzazione() {
+    RAPPORTO = {informazione_linea, mossa_corrente, abisso_iniziato, notizia, sonda};
+    ricerca_collega();
     memset((void*)&ROOT_POSIZIONE0, 0, sizeof ROOT_POSIZIONE0);
     static tipo_dinamico* din = (tipo_dinamico*)calloc(DINAMICO_SIZE, sizeof(tipo_dinamico));
     if (!din) ERRORE("memoria\n");
     ROOT_POSIZIONE0.din_iniz = ROOT_POSIZIONE0.DIN = din;
-    CPUS_SIZE = 1;
+    smp_fili(1);
     ROOT_POSIZIONE0.halt = 0;
     // The KPK tables depend on nothing else: built meanwhile on a thread.
     std::thread kpk;

@@ -5,10 +5,6 @@
 
 #include "motore.h"
 
-// Number of search threads of the parallel search (option TitanicCPUsSizings).
-extern std::atomic<uint64_t> CPUS_SIZE;
-// Parallel search on/off (option TitanicMode).
-extern uint8_t TITANIC_MODE;
 // Standard input has ended (seen by the input poll of a running search).
 extern bool ingresso_chiuso;
 

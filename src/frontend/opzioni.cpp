@@ -6,17 +6,17 @@
 
 #include "board/posizione.h"
 #include "eval/pedone_valu.h"
-#include "frontend/ingresso.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
 #include "search/Zobrist.h"
+#include "search/guida.h"
+#include "search/tempo.h"
+#include "sistema/righe.h"
 #include "smp/SMP.h"
 #include "tablebase/syzygy.h"
 
 static_assert(THREADS_MASSIMO <= SMP_CPUS, "more threads offered than the parallel search has");
 
-int MULTI_PV = 1;
 uint8_t PONDER_MOSSA = 0;
-int64_t MARGINE_MS = 0;
 
 namespace {
 
@@ -32,19 +32,23 @@ void vero_falso(const char* v, uint8_t* dove) {
 
 void hash(const char* v) { TRASMISSIONE("Optional Hash %d\n", inizializzazione_zobrist(intero(v))); }
 void pedoni(const char* v) { TRASMISSIONE("Optional PawnsZobrist %d\n", pedone_zobrist_inizializzazione(intero(v))); }
-void titanic_mode(const char* v) { vero_falso(v, &TITANIC_MODE); }
+void titanic_mode(const char* v) {
+    uint8_t acceso = TITANIC_MODE;
+    vero_falso(v, &acceso);
+    smp_parallelo(acceso);
+}
 void chess960(const char* v) { vero_falso(v, &UCI_CHESS960); }
 void titanic_cpus(const char* v) {
     const int n = (int)entro(intero(v), 1, 4);
-    CPUS_SIZE = (uint64_t)n;
+    smp_fili(n);
     TRASMISSIONE("Optional TitanicCPUsSizings %d\n", n);
 }
 // Threads is the standard name of the pair above: 1 is the plain search,
 // more is the parallel search on that many threads.
 void threads(const char* v) {
-    const int64_t n = entro(intero(v), 1, THREADS_MASSIMO);
-    CPUS_SIZE = (uint64_t)n;
-    TITANIC_MODE = n > 1;
+    const int n = (int)entro(intero(v), 1, THREADS_MASSIMO);
+    smp_fili(n);
+    smp_parallelo(n > 1);
 }
 void multi_pv(const char* v) { MULTI_PV = (int)entro(intero(v), 1, 256); }
 void ponder(const char* v) { vero_falso(v, &PONDER_MOSSA); }

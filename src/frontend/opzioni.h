@@ -25,10 +25,11 @@ struct tipo_opzione {
 extern const tipo_opzione OPZIONI[];
 extern const int OPZIONI_NUMERO;
 
-// Option values the search reads.
-extern int MULTI_PV;          // MultiPV: root moves given exact scores
-extern uint8_t PONDER_MOSSA;  // Ponder: bestmove carries a ponder move
-extern int64_t MARGINE_MS;    // Move Overhead, milliseconds off the own clock
+// Ponder: bestmove carries a ponder move. The values of the other options
+// live with the rooms that use them (MultiPV and Move Overhead in the
+// search, the thread count in the parallel search, the table sizes with
+// their tables).
+extern uint8_t PONDER_MOSSA;
 
 // The option lines of the "uci" reply, in table order.
 void opzioni_uci();

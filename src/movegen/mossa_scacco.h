@@ -1,21 +1,10 @@
-// Quiet checking moves and positional-gain moves for the shallow searches,
-// and the gain table they read.
+// Quiet checking moves and positional-gain moves for the shallow searches
+// (the gain table they read is the evaluation's).
 #pragma once
 #include <cstdint>
 
+#include "eval/guadagno.h"
 #include "motore.h"
-
-// Per thread (cpu), moving piece code and origin * 64 + target: the largest
-// positional gain this move has produced lately, from the mover's side.
-// The evaluation raises a value to a larger gain, else lowers it by one.
-extern int16_t massimo_posizionale_guadagno[SMP_CPUS][16][4096];
-
-// Rows that may hold values: threads 0 to guadagno_righe - 1 have written
-// since the last clearing (raised by the parallel search as it starts).
-extern int guadagno_righe;
-
-// Clears the gain table (new game): the rows in use, the others being zero.
-void guadagno_reset();
 
 // Checking moves that do not land on `cel` or on the mover's own pieces:
 // discovered checks, checking pawn captures, queen, rook, bishop and knight

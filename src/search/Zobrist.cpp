@@ -4,8 +4,8 @@
 #include <new>
 #include <type_traits>
 
-#include "frontend/memoria.h"
-#include "frontend/utilita.h"
+#include "sistema/errore.h"
+#include "sistema/memoria.h"
 
 tipo_zobrist* elenco_zobrist = nullptr;
 uint64_t zobrist_dimensione = 0;

@@ -1,5 +1,6 @@
 #include "search/cerca_fine.h"
 
+#include "eval/guadagno.h"
 #include "search/cerca_comune.h"
 
 // Entry of both leaf routines: bound clamps, draw tests, then the table probe

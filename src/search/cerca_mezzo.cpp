@@ -1,5 +1,6 @@
 #include "search/cerca_mezzo.h"
 
+#include "eval/guadagno.h"
 #include "search/cerca_comune.h"
 #include "search/cerca_fine.h"
 

@@ -4,14 +4,13 @@
 #include "board/mossa_fare.h"
 #include "board/mossa_garantire.h"
 #include "eval/valu.h"
-#include "frontend/cerca.h"
-#include "frontend/opzioni.h"
-#include "frontend/sorvegliare.h"
 #include "movegen/mossa_gen.h"
 #include "search/Zobrist.h"
 #include "search/cerca_comune.h"
 #include "search/escludo.h"
+#include "search/guida.h"
 #include "search/nodo_superiore.h"
+#include "search/tempo.h"
 #include "tablebase/syzygy.h"
 
 tipo_lista_mossa RADICE_LISTA_MOSSA[256];
@@ -19,6 +18,8 @@ uint32_t radice_mossa = 0;
 int32_t radice_valu = 0;
 int32_t radice_abisso = 0;
 int32_t radice_precedente = -30000;
+int32_t abisso_precedente = 1000;
+int32_t radice_rapido = 0;
 uint8_t FACILE = 0, MOSSA_BATTAGLIA = 0, MOSSA_BRUTTA = 0;
 int PV_LINEE = 1;
 int radice_tb_wdl = wdl_nessuno;

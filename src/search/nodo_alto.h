@@ -12,6 +12,8 @@ extern int32_t radice_abisso;     // depth (half plies) that found it
 extern int32_t radice_precedente; // score of the previous iteration
 // Permission for the quick decision from the table; 0 after a new game and
 // after a quick decision, so that two never follow each other.
+// radice_abisso of the last finished search; 1000 after a new game.
+extern int32_t abisso_precedente;
 extern int32_t radice_rapido;
 // Signals for the time control: an easy move; a move other than the first
 // failed high in this iteration; the score of this iteration is in trouble.

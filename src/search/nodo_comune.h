@@ -10,8 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontend/ingresso.h"
-#include "frontend/sorvegliare.h"
+#include "eval/guadagno.h"
 #include "motore.h"
 #include "movegen/perft.h"
 #include "search/cerca_comune.h"
@@ -22,6 +21,7 @@
 #include "search/nodo_pv.h"
 #include "search/nodo_tagliato.h"
 #include "search/nodo_totale.h"
+#include "search/tempo.h"
 #include "smp/SMP.h"
 #include "tablebase/syzygy.h"
 

@@ -3,14 +3,15 @@
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "eval/valu.h"
-#include "frontend/cerca.h"
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
 #include "search/cerca_comune.h"
 #include "search/cerca_mezzo.h"
 #include "search/nodo_alto.h"
 #include "search/nodo_pv.h"
 #include "search/nodo_tagliato.h"
+#include "search/guida.h"
+#include "search/rapporto.h"
+#include "search/tempo.h"
+#include "sistema/orologio.h"
 #include "smp/SMP.h"
 
 namespace {
@@ -29,10 +30,7 @@ void ordina_chiavi(tipo_lista_mossa* L, int n) {
 // moves as they take them, under the split point's lock: a stop closes the
 // split point under that lock before the answer is written, so no line
 // comes after it.
-void annuncia_mossa(uint32_t m, int j) {
-    char testo[16];
-    TRASMISSIONE("info currmove %s currmovenumber %d\n", mossa_notazione(m, testo), j + 1);
-}
+void annuncia_mossa(uint32_t m, int j) { RAPPORTO.mossa_corrente(m, j + 1); }
 
 // How a root move is searched: the whole window at once; a null-window test
 // of whether it beats BASSO, then the full window after it did; the test
@@ -127,7 +125,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
     if (ALTO > 30000) ALTO = 30000;
     if (BASSO < -30000) BASSO = -30000;
     const int basso_orig = BASSO;
-    TRASMISSIONE("info depth %d\n", abisso / 2);
+    RAPPORTO.abisso(abisso / 2);
 
     const int n = lista_radice();
     int valu_migliore = VALU_NESSUNO;
@@ -142,7 +140,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
         if (t > valu_migliore) {
             if (t > BASSO) {
                 migliore_radice(m, t, abisso);
-                if (t < ALTO) informazione(P, orologio() - OROLOGIO, basso_orig, t, ALTO);
+                if (t < ALTO) RAPPORTO.linea(P, orologio() - OROLOGIO, basso_orig, t, ALTO, radice_mossa, 0, radice_abisso);
             }
             valu_migliore = t;
         }
@@ -186,7 +184,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
 
     ordina_chiavi(RADICE_LISTA_MOSSA, n);
     radice_abisso = abisso;
-    informazione(P, orologio() - OROLOGIO, basso_orig, valu_migliore, ALTO);
+    RAPPORTO.linea(P, orologio() - OROLOGIO, basso_orig, valu_migliore, ALTO, radice_mossa, 0, radice_abisso);
     return valu_migliore;
 }
 
@@ -196,7 +194,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
 // the reordered list, then K "multipv" lines are printed.
 template <Colore C>
 int nodo_superiore_linee(tipo_posizione* P, int abisso) {
-    TRASMISSIONE("info depth %d\n", abisso / 2);
+    RAPPORTO.abisso(abisso / 2);
     const int n = lista_radice();
     const int K = PV_LINEE;
     int migliori[256];  // the exact scores so far, best first, at most K
@@ -233,7 +231,7 @@ int nodo_superiore_linee(tipo_posizione* P, int abisso) {
     }
     LINEE_NUMERO = K;
     for (int i = 0; i < K; i++)
-        informazione_linea(P, x, -32767, LINEE[i].valu, 32767, LINEE[i].mossa, i + 1, abisso);
+        RAPPORTO.linea(P, x, -32767, LINEE[i].valu, 32767, LINEE[i].mossa, i + 1, abisso);
     return valu_migliore;
 }
 

@@ -8,12 +8,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "frontend/sorvegliare.h"
-#include "frontend/utilita.h"
+#include "board/mossa_fare.h"
+#include "eval/guadagno.h"
 #include "eval/valu.h"
-#include "movegen/mossa_scacco.h"
-#include "search/Zobrist.h"
-#include "smp/SMP_search.h"
+#include "sistema/errore.h"
 
 tipo_posizione ROOT_POSIZIONE[SMP_CPUS][SMP_POSIZIONI];
 SPLITPUNKT ROOT_SP[SMP_SPLITPUNKTS];
@@ -34,10 +32,25 @@ std::atomic<uint8_t> INIT[SMP_CPUS];
 pthread_t PTHREAD[SMP_CPUS];
 int ARGS[SMP_CPUS];
 tipo_posizione NULL_PARENT;
+std::atomic<uint64_t> CPUS_SIZE{1};
+uint8_t TITANIC_MODE = 0;
+
+void smp_fili(int n) { CPUS_SIZE = (uint64_t)(n < 1 ? 1 : n > SMP_CPUS ? SMP_CPUS : n); }
+void smp_parallelo(bool acceso) { TITANIC_MODE = acceso; }
+
 int smp_split_abisso = 14;
 bool smp_sempre = false;
 
 void (*dulo_ricerca_prova)(tipo_posizione* POSIZIONE) = nullptr;
+
+namespace {
+void nodo_nessuno(tipo_posizione*, int) {}
+void memorizza_nessuna(SPLITPUNKT*, tipo_posizione*) {}
+void taglio_nessuno(SPLITPUNKT*, tipo_posizione*, uint32_t) {}
+}  // namespace
+void (*dulo_nodo)(tipo_posizione* W, int node_type) = nodo_nessuno;
+void (*dulo_memorizza)(SPLITPUNKT* sp, tipo_posizione* W) = memorizza_nessuna;
+void (*dulo_taglio)(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) = taglio_nessuno;
 std::atomic<int> smp_thread_creati{0};
 std::atomic<int> smp_unioni{0};
 std::atomic<int> smp_radici{0}, smp_radici_alte{0};
@@ -474,7 +487,7 @@ void thread_stall(tipo_posizione* PARENT, int cpu) {
             // moves, so its move count does not bring it to the clock: it
             // looks at the clock and the input here, holding no lock, and
             // may leave by the stop jump like any search frame.
-            if (cpu == 0 && attende()) risolvere_termine(PARENT, 0);
+            if (cpu == 0 && attende()) mossa_sonda(PARENT, 0);
         }
 
         blocca(&SMP_DULO);
@@ -788,32 +801,16 @@ void dulo_search(tipo_posizione* W) {
     if (dulo_ricerca_prova)
         dulo_ricerca_prova(W);
     else
-        dulo_smp_nodo(W, sp->node_type);
+        dulo_nodo(W, sp->node_type);
 
     blocca(&sp->splock);
-    if (--sp->childs == 0 && !sp->tot && !W->halt && sp->node_type != NODO_RADICE) {
-        // The last worker stores the split node's result (W is a copy of it).
-        if (sp->node_type == NODO_TOTALE)
-            Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
-        else if (sp->node_type == NODO_TAGLIATO)
-            Zobrist_alto_tagliato(W, sp->abisso, sp->value);
-        else if (sp->mossa_buona) {
-            Zobrist_preciso(W, sp->mossa_buona, sp->abisso, sp->value, 16);
-            dulo_storia_premio(W, sp->mossa_buona, sp->abisso);
-        } else
-            Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
-    }
+    // The last worker stores the split node's result (W is a copy of it).
+    if (--sp->childs == 0 && !sp->tot && !W->halt && sp->node_type != NODO_RADICE) dulo_memorizza(sp, W);
     sblocca(&sp->splock);
 }
 
 void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) {
     if (!chiudi_alto(sp, W, m, -1)) return;
-
-    dulo_storia_premio(W, m, sp->abisso);
-    if (sp->node_type == NODO_TOTALE)
-        Zobrist_basso_totale(W, m, sp->abisso, sp->beta);
-    else
-        Zobrist_basso(W->DIN->Zobrist, m, sp->abisso, sp->beta);
-
+    dulo_taglio(sp, W, m);
     ferma_fratelli(W);
 }

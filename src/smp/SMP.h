@@ -66,8 +66,14 @@ struct SPLITPUNKT {
     pthread_mutex_t splock;    // guards the fields above and the picker
 };
 
+// Parallel search on or off, and its number of threads: written only
+// through the two setters below (the options and the tools call them).
 extern uint8_t TITANIC_MODE;
 extern std::atomic<uint64_t> CPUS_SIZE;
+// The number of search threads of the parallel search, clamped to 1-SMP_CPUS.
+void smp_fili(int n);
+// The parallel search on or off.
+void smp_parallelo(bool acceso);
 
 extern tipo_posizione ROOT_POSIZIONE[SMP_CPUS][SMP_POSIZIONI];
 extern SPLITPUNKT ROOT_SP[SMP_SPLITPUNKTS];
@@ -143,6 +149,13 @@ uint32_t dulo_radice_prendi(SPLITPUNKT* sp, int* indice, void (*annuncia)(uint32
 void dulo_radice_fatta(SPLITPUNKT* sp, int indice);
 void dulo_radice_alta(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, int indice);
 void dulo_search(tipo_posizione* POSIZIONE);
+// What a worker does at a split point, filled in by the search at start-up
+// (ricerca_collega): searches the split point's moves by the rules of the
+// node's kind; as its last worker, stores the split node's result; for a
+// move that beat the bound, rewards it and stores the cutoff.
+extern void (*dulo_nodo)(tipo_posizione* W, int node_type);
+extern void (*dulo_memorizza)(SPLITPUNKT* sp, tipo_posizione* W);
+extern void (*dulo_taglio)(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m);
 void dulo_fail_high(SPLITPUNKT* sp, tipo_posizione* POSIZIONE, uint32_t m);
 // The split point hands out no more moves (its picker ran dry, a move failed
 // high, or it closes): it is no longer counted among those a thread may join.

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "../../tools/fen_righe.h"
-#include "movegen/perft.h"
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "board/posizione.h"
 #include "eval/mobilita.h"
 #include "frontend/ingresso.h"
-#include "frontend/utilita.h"
+#include "frontend/partita.h"
+#include "movegen/perft.h"
 #include "posizione_casuale.h"
 #include "sessione.h"
 

@@ -1,4 +1,4 @@
-#include "smp/SMP_search.h"
+#include "search/SMP_search.h"
 
 #include <pthread.h>
 
@@ -280,4 +280,24 @@ void dulo_smp_nodo(tipo_posizione* POSIZIONE, int node_type) {
         b ? dulo_smp_cut_node_white(POSIZIONE) : dulo_smp_cut_node_black(POSIZIONE);
     else
         b ? dulo_smp_pv_node_white(POSIZIONE) : dulo_smp_pv_node_black(POSIZIONE);
+}
+
+void dulo_smp_memorizza(SPLITPUNKT* sp, tipo_posizione* W) {
+    if (sp->node_type == NODO_TOTALE)
+        Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
+    else if (sp->node_type == NODO_TAGLIATO)
+        Zobrist_alto_tagliato(W, sp->abisso, sp->value);
+    else if (sp->mossa_buona) {
+        Zobrist_preciso(W, sp->mossa_buona, sp->abisso, sp->value, 16);
+        dulo_storia_premio(W, sp->mossa_buona, sp->abisso);
+    } else
+        Zobrist_alto(W->DIN->Zobrist, sp->abisso, sp->value);
+}
+
+void dulo_smp_taglio(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m) {
+    dulo_storia_premio(W, m, sp->abisso);
+    if (sp->node_type == NODO_TOTALE)
+        Zobrist_basso_totale(W, m, sp->abisso, sp->beta);
+    else
+        Zobrist_basso(W->DIN->Zobrist, m, sp->abisso, sp->beta);
 }

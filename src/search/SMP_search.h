@@ -20,3 +20,10 @@ void dulo_smp_nodo(tipo_posizione* POSIZIONE, int node_type);
 // History bonus of a cutoff at depth abisso, for a quiet move without
 // en passant or promotion code; other moves are left alone.
 void dulo_storia_premio(tipo_posizione* POSIZIONE, uint32_t m, int abisso);
+
+struct SPLITPUNKT;
+// The last worker's store of a split node's result in the tables.
+void dulo_smp_memorizza(SPLITPUNKT* sp, tipo_posizione* W);
+// A move m that beat the split point's bound: its history reward and the
+// cutoff's store.
+void dulo_smp_taglio(SPLITPUNKT* sp, tipo_posizione* W, uint32_t m);

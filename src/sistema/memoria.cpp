@@ -1,4 +1,4 @@
-#include "frontend/memoria.h"
+#include "sistema/memoria.h"
 
 #include <sys/mman.h>
 #include <sys/sysinfo.h>

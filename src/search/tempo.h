@@ -1,4 +1,5 @@
-// "go" parameters, time limits and the stop decision.
+// The time unit of the search: the limits of one search, the times the
+// clock rules derive from them, and the stop decision.
 #pragma once
 #include <cstdint>
 
@@ -40,8 +41,12 @@ extern uint8_t PONDERANDO;
 // Time base of the clock rules: the search start, or the "ponderhit".
 extern int64_t OROLOGIO_TEMPO;
 
-// Parses a whole "go" line; unknown words are fatal.
-void cerca_inizializzazione(tipo_posizione* POSIZIONE, const char* str);
+// Move Overhead: milliseconds off the own clock time before the time rules.
+extern int64_t MARGINE_MS;
+
+// Takes the limits of the next search (the front end parses them from the
+// "go" line) and derives its times for the side to move of POSIZIONE.
+void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti);
 // d = 0: periodic call from the make routine; d > 0: iteration of d plies
 // finished. May not return: the stop is a jump to the search driver.
 void risolvere_termine(tipo_posizione* POSIZIONE, int d);
@@ -50,5 +55,3 @@ void cerca_alt();
 // "ponderhit": the ponder search goes on as an ordinary one, its clock
 // counted from now.
 void ponder_colpo();
-// Prints the status line for elapsed time x and remembers x.
-void notizia(int64_t x);

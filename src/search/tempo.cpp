@@ -1,0 +1,115 @@
+#include "search/tempo.h"
+
+#include <csetjmp>
+
+#include "search/guida.h"
+#include "search/nodo_alto.h"
+#include "search/rapporto.h"
+#include "sistema/orologio.h"
+#include "smp/SMP.h"
+
+int64_t ORA_ASSOLUTA = ORA_NESSUNA;
+int64_t ORA_DESIDERATA = ORA_NESSUNA;
+int64_t ORA_BATTAGLIA = ORA_NESSUNA;
+int64_t ORA_FACILE = ORA_NESSUNA;
+int64_t ORA_ORDINARIA = ORA_NESSUNA;
+tipo_limiti LIMITI;
+int64_t INVIO = 0;
+uint8_t ANALISI = 0;
+uint8_t PONDERANDO = 0;
+int64_t OROLOGIO_TEMPO = 0;
+int64_t MARGINE_MS = 0;
+
+void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti) {
+    LIMITI = limiti;
+    const tipo_limiti& L = LIMITI;
+    ORA_DESIDERATA = ORA_NESSUNA;
+    INVIO = 0;
+    PONDERANDO = 0;
+    ORA_ASSOLUTA = L.movetime;
+
+    ORA_FACILE = ORA_ORDINARIA = ORA_BATTAGLIA = ORA_NESSUNA;
+    int64_t T = POSIZIONE->bianco_en_mossa ? L.wtime : L.btime;
+    if (T == ORA_NESSUNA) {
+        ANALISI = 1;
+        return;
+    }
+    ANALISI = 0;
+    // Move Overhead: time the GUI and the line lose per move.
+    T -= MARGINE_MS * 1000;
+    int64_t I = POSIZIONE->bianco_en_mossa ? L.winc : L.binc;
+    const int64_t movestogo = L.movestogo;
+    // A zero or negative number of moves tells nothing: play as in sudden death.
+    if (movestogo > 0) {
+        int64_t m = movestogo > 25 ? 25 : movestogo;
+        ORA_DESIDERATA = T / m + I;
+        int64_t riserva = T / 10 < 1000000 ? T / 10 : 1000000;
+        ORA_ASSOLUTA = T * m / (2 * m - 1) - riserva;
+        if (ORA_ASSOLUTA < 5000) ORA_ASSOLUTA = 5000;
+    } else {
+        ORA_ASSOLUTA = T / 2 - 10000;
+        if (ORA_ASSOLUTA < 5000) ORA_ASSOLUTA = 5000;
+        ORA_DESIDERATA = ORA_ASSOLUTA / 22 + I;
+    }
+    if (ORA_DESIDERATA > ORA_ASSOLUTA) ORA_DESIDERATA = ORA_ASSOLUTA;
+    if (ORA_DESIDERATA < 5000) ORA_DESIDERATA = 5000;
+    ORA_BATTAGLIA = ORA_DESIDERATA;
+    ORA_FACILE = ORA_DESIDERATA / 4;
+    ORA_ORDINARIA = ORA_DESIDERATA * 3 / 4;
+}
+
+
+[[noreturn]] static void ferma() {
+    // Parallel search: the jump abandons frames that other threads may still
+    // use (split points' move pickers); stop them first.
+    dulo_arresto();
+    longjmp(J, 1);
+}
+
+// The root score is a mate in `n` moves or fewer for the side to move.
+static bool matto_entro(int valu, int n) { return valu > VALU_MATTO_STAMPA && (30001 - valu) / 2 <= n; }
+
+void risolvere_termine(tipo_posizione* POSIZIONE, int d) {
+    if (!salto_ok) return;
+    const int64_t ora = orologio();
+    int64_t t = ora - OROLOGIO;
+    const tipo_limiti& L = LIMITI;
+    if (d == L.abisso) ferma();
+    // Tested here only, so that with one thread the stop point is the same
+    // in every run: it comes within a poll interval of White moves after the limit.
+    if (L.nodi && nodi_ricerca() >= L.nodi) ferma();
+    if (d > 0 && L.matto && matto_entro(radice_valu, L.matto)) ferma();
+    if (t - INVIO > 1000000) {
+        INVIO = t;
+        RAPPORTO.notizia(t);
+    }
+    // The first seven iterations always complete; a ponder search has no
+    // clock yet.
+    if ((d < 1 || d > 7) && !PONDERANDO) {
+        const int64_t u = ora - OROLOGIO_TEMPO;
+        if (u > ORA_ASSOLUTA) ferma();
+        if (d != 0) {
+            if (!MOSSA_BRUTTA && u >= ORA_BATTAGLIA) ferma();
+            if (FACILE && u >= ORA_FACILE) ferma();
+            if (!MOSSA_BATTAGLIA && !MOSSA_BRUTTA && u >= ORA_ORDINARIA) ferma();
+        }
+    }
+    const bool chiuso = RAPPORTO.sonda(POSIZIONE);
+    // Once the input has ended no "stop" or "ponderhit" can come: a search
+    // that only they could end is ended here instead of running on for ever.
+    if (chiuso && (PONDERANDO || (ANALISI && ORA_ASSOLUTA == ORA_NESSUNA && L.abisso == ABISSO_NESSUNO &&
+                                           !L.nodi))) {
+        PONDERANDO = 0;
+        ferma();
+    }
+}
+
+void cerca_alt() {
+    if (salto_ok) ferma();
+}
+
+void ponder_colpo() {
+    if (!PONDERANDO) return;
+    PONDERANDO = 0;
+    OROLOGIO_TEMPO = orologio();
+}

@@ -18,7 +18,11 @@ all:
 	@$(CONFIGURE)
 	@cmake --build $(BUILD) -j $(JOBS) --target zolvane zolvane-tool
 
-run: all
+# The build's progress lines would come before the banner: only its errors
+# and warnings (standard error) show.
+run:
+	@$(CONFIGURE)
+	@cmake --build $(BUILD) -j $(JOBS) --target zolvane zolvane-tool >/dev/null
 	@./$(BUILD)/zolvane
 
 tests-built:

@@ -34,8 +34,11 @@ static const char* const POSIZIONI[] = {
 constexpr int N_POSIZIONI = sizeof POSIZIONI / sizeof POSIZIONI[0];
 
 static int esegui_evalbench(int argc, char** argv) {
-    long giri = argc > 1 ? atol(argv[1]) : 1000000;
-    if (giri < 1) giri = 1;
+    long giri = 1000000;
+    if (argc > 1 && !numero_argomento(argv[1], 1, 1000000000000L, &giri)) {
+        fprintf(stderr, "usage: zolvane-tool evalbench [rounds]\n");
+        return 2;
+    }
     tavole_inizializzazione();
     kpk_inizializzazione();
     static tipo_posizione pos[N_POSIZIONI];

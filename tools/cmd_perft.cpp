@@ -23,11 +23,11 @@ static int esegui_perft(int argc, char** argv) {
         else if (!strcmp(argv[i], "--960")) testo960 = true;
         else argc = 0;
     }
-    if (argc < 2) {
-        fprintf(stderr, "usage: zolvane-tool perft <depth> [--divide] [--per-leaf] [--960]\n");
+    long profondita = 0;
+    if (argc < 2 || !numero_argomento(argv[1], 0, 64, &profondita)) {
+        fprintf(stderr, "usage: zolvane-tool perft <depth 0-64> [--divide] [--per-leaf] [--960]\n");
         return 2;
     }
-    const int profondita = atoi(argv[1]);
     tavole_inizializzazione();
     // A standard FEN reads the same either way; X-FEN and Shredder fields
     // need it.
@@ -61,7 +61,7 @@ static int esegui_perft(int argc, char** argv) {
         printf("%s %llu\n", fen.c_str(), (unsigned long long)n);
         fflush(stdout);
     }
-    fprintf(stderr, "perft %d: %llu leaves in %.3f s, %.0f nps\n", profondita, (unsigned long long)totale,
+    fprintf(stderr, "perft %ld: %llu leaves in %.3f s, %.0f nps\n", profondita, (unsigned long long)totale,
             tempo / 1e6, tempo > 0 ? totale * 1e6 / tempo : 0.0);
     return 0;
 }

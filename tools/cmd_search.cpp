@@ -25,9 +25,8 @@ static int esegui_search(int argc, char** argv) {
         fprintf(stderr, "usage: zolvane-tool search <depth>  (FENs on standard input)\n");
         return 2;
     }
-    char* fine = nullptr;
-    long abisso = strtol(argv[1], &fine, 10);
-    if (*argv[1] == 0 || *fine != 0 || abisso < 1 || abisso > 250) {
+    long abisso = 0;
+    if (!numero_argomento(argv[1], 1, 250, &abisso)) {
         fprintf(stderr, "search: depth must be 1 to 250 half plies\n");
         return 2;
     }

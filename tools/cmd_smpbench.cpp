@@ -95,19 +95,19 @@ uint64_t nps(const Misura& m) { return m.tempo_us > 0 ? (uint64_t)((double)m.nod
 
 static int esegui_smpbench(int argc, char** argv) {
     // Deep enough that the split nodes near the root keep the threads busy.
-    const int abisso = argc > 1 ? atoi(argv[1]) : 15;
-    if (abisso < 1 || abisso > 60) {
+    long abisso = 15;
+    if (argc > 1 && !numero_argomento(argv[1], 1, 60, &abisso)) {
         fprintf(stderr, "smpbench: depth must be 1 to 60 plies\n");
         return 2;
     }
     std::vector<int> fili;
     for (int i = 2; i < argc; i++) {
-        const int n = atoi(argv[i]);
-        if (n < 1 || n > SMP_CPUS) {
+        long n = 0;
+        if (!numero_argomento(argv[i], 1, SMP_CPUS, &n)) {
             fprintf(stderr, "smpbench: thread counts are 1 to %d\n", SMP_CPUS);
             return 2;
         }
-        fili.push_back(n);
+        fili.push_back((int)n);
     }
     if (fili.empty()) fili = {1, 2, 4, 8};
     // The ratios are to one thread.
@@ -128,9 +128,9 @@ static int esegui_smpbench(int argc, char** argv) {
     int numero = 0;
     const char* const* fen = bench_posizioni(&numero);
     char go[32];
-    snprintf(go, sizeof go, "go depth %d", abisso);
+    snprintf(go, sizeof go, "go depth %ld", abisso);
     const long nuclei = sysconf(_SC_NPROCESSORS_ONLN);
-    fprintf(rapporto, "cores %ld, depth %d, %d positions\n", nuclei, abisso, numero);
+    fprintf(rapporto, "cores %ld, depth %ld, %d positions\n", nuclei, abisso, numero);
     fflush(rapporto);
     Misura base;
     bool poche = false;

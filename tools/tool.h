@@ -9,3 +9,8 @@ struct ComandoTool {
     ComandoTool* prossimo;
     ComandoTool(const char* n, const char* u, int (*f)(int, char**));
 };
+
+// A whole-number argument: true with *n set when `testo` is a decimal number
+// from `minimo` to `massimo` and nothing else; a malformed one is a usage
+// error, not a zero.
+bool numero_argomento(const char* testo, long minimo, long massimo, long* n);

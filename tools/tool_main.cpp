@@ -1,5 +1,7 @@
 // zolvane-tool: developer commands over the engine library.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "tool.h"
@@ -9,6 +11,15 @@ static ComandoTool* comandi = nullptr;
 ComandoTool::ComandoTool(const char* n, const char* u, int (*f)(int, char**))
     : nome(n), uso(u), esegui(f), prossimo(comandi) {
     comandi = this;
+}
+
+bool numero_argomento(const char* testo, long minimo, long massimo, long* n) {
+    char* fine = nullptr;
+    errno = 0;
+    const long v = strtol(testo, &fine, 10);
+    if (!*testo || *fine || errno || v < minimo || v > massimo) return false;
+    *n = v;
+    return true;
 }
 
 static int aiuto() {
@@ -29,7 +40,8 @@ static int aiuto() {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !strcmp(argv[1], "help") || !strcmp(argv[1], "--help")) return aiuto();
+    if (argc < 2 || !strcmp(argv[1], "help") || !strcmp(argv[1], "--help") || !strcmp(argv[1], "-h"))
+        return aiuto();
     for (ComandoTool* c = comandi; c; c = c->prossimo)
         if (!strcmp(c->nome, argv[1])) return c->esegui(argc - 1, argv + 1);
     fprintf(stderr, "unknown command: %s\n", argv[1]);

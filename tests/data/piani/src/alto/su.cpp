@@ -1,0 +1,1 @@
+#include "nuova/x.h"

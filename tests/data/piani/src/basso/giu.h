@@ -1,0 +1,3 @@
+#pragma once
+#include "alto/su.h"
+#include <cstdint>

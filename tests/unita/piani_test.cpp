@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,15 @@ std::string stanza_di(const fs::path& relativo) {
     return relativo.has_parent_path() ? relativo.begin()->string() : "base";
 }
 
+// The file a line `#include "..."` names, or "" for any other line.
+std::string incluso_di(const std::string& riga) {
+    size_t i = riga.find_first_not_of(" \t");
+    if (i == std::string::npos || riga.compare(i, 8, "#include") != 0) return "";
+    const size_t a = riga.find('"', i + 8);
+    const size_t b = a == std::string::npos ? a : riga.find('"', a + 1);
+    return b == std::string::npos ? "" : riga.substr(a + 1, b - a - 1);
+}
+
 // Every include of a file of `src` that names a room above the including
 // file's room, or a room the order does not list, as "file -> include".
 std::vector<std::string> violazioni(const fs::path& src) {
@@ -28,7 +36,6 @@ std::vector<std::string> violazioni(const fs::path& src) {
     std::string riga;
     for (int n = 0; std::getline(ordine, riga);)
         if (!riga.empty() && riga[0] != '#') piano[riga] = n++;
-    const std::regex include_re("^\\s*#\\s*include\\s*\"([^\"]+)\"");
     std::vector<fs::path> file;
     for (const auto& e : fs::recursive_directory_iterator(src))
         if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
@@ -42,11 +49,11 @@ std::vector<std::string> violazioni(const fs::path& src) {
             continue;
         }
         std::ifstream in(f);
-        std::smatch m;
         while (std::getline(in, riga)) {
-            if (!std::regex_search(riga, m, include_re)) continue;
-            const std::string sua = stanza_di(fs::path(m[1].str()));
-            if (!piano.count(sua) || piano[sua] > piano[mia]) errori.push_back(rel.string() + " -> " + m[1].str());
+            const std::string incluso = incluso_di(riga);
+            if (incluso.empty()) continue;
+            const std::string sua = stanza_di(fs::path(incluso));
+            if (!piano.count(sua) || piano[sua] > piano[mia]) errori.push_back(rel.string() + " -> " + incluso);
         }
     }
     return errori;

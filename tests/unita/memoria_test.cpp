@@ -1,0 +1,279 @@
+// Large table memory: mapped zeroed and uncommitted, cleared in place without
+// committing pages that were only read, and the tables built on it (main
+// table, pawn hash) empty after a clear or a resize; over UCI, a new game or
+// a resize leaves no trace in the next search; the table benchmark tool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "eval/pedone_valu.h"
+#include "sistema/memoria.h"
+#include "comune/dialogo.h"
+#include "comune/processo.h"
+#include "search/Zobrist.h"
+
+namespace {
+
+constexpr size_t MB = (size_t)1 << 20;
+// The thread checker's shadow memory grows with every read.
+#ifdef __SANITIZE_THREAD__
+constexpr bool RSS_ESATTO = false;
+#else
+constexpr bool RSS_ESATTO = true;
+#endif
+
+bool tutto_zero(const void* p, size_t n) {
+    const uint64_t* w = (const uint64_t*)p;
+    for (size_t i = 0; i < n / 8; i++)
+        if (w[i]) return false;
+    return true;
+}
+
+// Sizes on both sides of the huge-page limit, one split unevenly among the
+// clearing threads.
+TEST(Memoria, ClearZeroesWrittenPagesAndCommitsNoReadOnes) {
+    constexpr size_t SCRITTO = 512 * 1024, LETTO = 128 * 1024;
+    for (size_t mb : {2, 64, 258, 1024}) {
+        tipo_memoria m;
+        ASSERT_TRUE(memoria_mappa(&m, mb * MB)) << mb;
+        char* p = (char*)m.base;
+        EXPECT_EQ((uintptr_t)p % (2 * MB), 0u) << mb;
+        EXPECT_EQ(m.byte, mb * MB);
+        EXPECT_EQ(memoria_residente(&m), 0u) << "nothing is committed before use, " << mb;
+        // Writes one byte per 512 kB; reads a page of every other 128 kB.
+        for (size_t o = 1234; o < m.byte; o += SCRITTO) p[o] = (char)(o | 1);
+        volatile char somma = 0;
+        for (size_t o = 64 * 1024; o < m.byte; o += LETTO) somma = (char)(somma + p[o]);
+        EXPECT_GT(memoria_residente(&m), 0u);
+        for (int volta = 0; volta < 2; volta++) {  // a clear table stays clear
+            const long prima = residente_kb(0);
+            memoria_azzera(&m);
+            const long dopo = residente_kb(0);
+            // The written pages are the only ones that held anything.
+            for (size_t o = 0; o < m.byte; o += SCRITTO) ASSERT_TRUE(tutto_zero(p + o, 4096)) << mb << " " << o;
+            // Writing a page that was only read would give it memory of its own.
+            if (RSS_ESATTO) {
+                EXPECT_LE(dopo, prima + 4096) << mb << " MB table: " << prima << " kB before, " << dopo << " after";
+            }
+        }
+        memoria_libera(&m);
+        EXPECT_EQ(m.base, nullptr);
+        EXPECT_EQ(memoria_residente(&m), 0u);
+    }
+}
+
+// Whether the system gives huge pages to mappings that ask for them.
+bool pagine_enormi() {
+    FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char riga[128] = "";
+    const bool ok = fgets(riga, sizeof riga, f) && !strstr(riga, "[never]");
+    fclose(f);
+    return ok;
+}
+
+// A large table the searches have filled moves to huge pages over a few
+// clears, and reads as zeros all the while.
+TEST(Memoria, FilledLargeTableMovesToHugePages) {
+    tipo_memoria m;
+    ASSERT_TRUE(memoria_mappa(&m, 128 * MB));
+    char* p = (char*)m.base;
+    for (size_t o = 0; o < m.byte; o += 4096) p[o + (o >> 12) % 4096] = 1;
+    EXPECT_EQ(memoria_pezzi_enormi(&m), 0u);
+    const long prima = residente_kb(0);
+    for (int volta = 0; volta < 30 && memoria_pezzi_enormi(&m) < m.byte / (2 * MB); volta++) {
+        memoria_azzera(&m);
+        for (size_t o = 0; o < m.byte; o += 4096) ASSERT_EQ(p[o + (o >> 12) % 4096], 0) << o;
+        for (size_t o = 0; o < m.byte; o += 4096) p[o] = 1;  // the next game's writes
+    }
+    if (pagine_enormi()) {
+        EXPECT_EQ(memoria_pezzi_enormi(&m), m.byte / (2 * MB));
+    }
+    if (RSS_ESATTO) {
+        EXPECT_LE(residente_kb(0), prima + 8192) << "the move commits no more than was in use";
+    }
+    memoria_azzera(&m);
+    for (size_t o = 0; o < m.byte; o += 4096) ASSERT_TRUE(tutto_zero(p + o, 4096)) << o;
+    memoria_libera(&m);
+}
+
+// A large table used only in part stays in 4 KB pages.
+TEST(Memoria, PartlyUsedLargeTableStaysInSmallPages) {
+    tipo_memoria m;
+    ASSERT_TRUE(memoria_mappa(&m, 256 * MB));
+    char* p = (char*)m.base;
+    for (size_t o = 0; o < m.byte; o += 3 * 4096) p[o] = 1;  // a third of the pages
+    for (int volta = 0; volta < 3; volta++) memoria_azzera(&m);
+    EXPECT_EQ(memoria_pezzi_enormi(&m), 0u);
+    EXPECT_FALSE(m.enorme);
+    memoria_libera(&m);
+}
+
+TEST(Memoria, RefusedSizeMapsNothing) {
+    tipo_memoria m;
+    EXPECT_FALSE(memoria_mappa(&m, 0));
+    EXPECT_FALSE(memoria_mappa(&m, (size_t)1 << 62));
+    EXPECT_EQ(m.base, nullptr);
+    EXPECT_EQ(m.byte, 0u);
+}
+
+// Keys spread over the whole table.
+uint64_t chiave(uint64_t i) { return (i * 0x9e3779b97f4a7c15ULL) | 1; }
+
+// The buckets of the stored keys, all zero.
+bool secchi_vuoti(uint64_t n) {
+    for (uint64_t i = 0; i < n; i++)
+        if (!tutto_zero(zobrist_secchio(chiave(i)), 4 * sizeof(tipo_zobrist))) return false;
+    return true;
+}
+
+TEST(Memoria, MainTableEmptyAfterNewGameAndSameSizeResize) {
+    constexpr uint64_t N = 20000;
+    for (int mb : {32, 256}) {
+        ASSERT_EQ(inizializzazione_zobrist(mb), mb);
+        for (int volta = 0; volta < 2; volta++) {
+            anno_incremento();
+            for (uint64_t i = 0; i < N; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
+            ASSERT_FALSE(secchi_vuoti(N));
+            const tipo_zobrist* prima = elenco_zobrist;
+            if (volta == 0) zobrist_libero();
+            else EXPECT_EQ(inizializzazione_zobrist(mb), mb);
+            EXPECT_EQ(elenco_zobrist, prima) << "same size: the table is kept";
+            EXPECT_TRUE(secchi_vuoti(N)) << mb << " " << volta;
+            EXPECT_EQ((uint64_t)ANNI, 0u);
+        }
+        // Another size gives a fresh table, empty as well.
+        for (uint64_t i = 0; i < N; i++) Zobrist_basso(chiave(i), 0x123, 9, 50);
+        ASSERT_EQ(inizializzazione_zobrist(mb * 2), mb * 2);
+        EXPECT_TRUE(secchi_vuoti(N));
+    }
+}
+
+TEST(Memoria, PawnHashEmptyAfterResetAndSameSizeResize) {
+    constexpr uint64_t PASSO = 97;
+    for (int mb : {2, 128}) {
+        ASSERT_EQ(pedone_zobrist_inizializzazione(mb), mb);
+        for (int volta = 0; volta < 2; volta++) {
+            for (uint64_t i = 0; i < elenco_pedone_numero; i += PASSO)
+                pedone_zobrist[i].parola[i & 3].store(chiave(i), std::memory_order_relaxed);
+            const tipo_pedone_casella* prima = pedone_zobrist;
+            if (volta == 0) pedone_reset();
+            else EXPECT_EQ(pedone_zobrist_inizializzazione(mb), mb);
+            EXPECT_EQ(pedone_zobrist, prima);
+            for (uint64_t i = 0; i < elenco_pedone_numero; i += PASSO)
+                ASSERT_TRUE(tutto_zero(&pedone_zobrist[i], sizeof(tipo_pedone_casella))) << mb << " " << i;
+        }
+    }
+}
+
+// A pawn hash larger than the address space allows falls back to the
+// largest power of two that fits, and the engine keeps searching with it.
+TEST(MemoriaUci, PawnHashFallsBackWhenMemoryIsShort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve more address space than the limit";
+#endif
+    Esito e = esegui("/bin/sh", {"-c", std::string("ulimit -v 1000000 && exec ") + ZOLVANE_BIN},
+                     "setoption name PawnsZobrist value 1024\ngo depth 6\n");
+    EXPECT_EQ(e.status, 0) << e.err;
+    int mb = -1;
+    const size_t i = e.out.find("Optional PawnsZobrist ");
+    ASSERT_NE(i, std::string::npos) << e.out;
+    ASSERT_EQ(sscanf(e.out.c_str() + i, "Optional PawnsZobrist %d", &mb), 1);
+    EXPECT_GE(mb, 64);
+    EXPECT_LE(mb, 512);
+    EXPECT_EQ(mb & (mb - 1), 0);
+    EXPECT_NE(e.out.find("bestmove "), std::string::npos);
+}
+
+// A line without its "time N " and "nps N " fields. (Written out: GCC 12
+// warns about std::regex in the sanitizer build, and warnings are errors.)
+std::string senza_orologio(std::string x) {
+    for (const char* campo : {"time ", "nps "}) {
+        const size_t n = strlen(campo);
+        for (size_t i = 0; (i = x.find(campo, i)) != std::string::npos;) {
+            size_t k = i + n;
+            while (k < x.size() && x[k] >= '0' && x[k] <= '9') k++;
+            if (k > i + n && k < x.size() && x[k] == ' ') x.erase(i, k + 1 - i);
+            else i += n;
+        }
+    }
+    return x;
+}
+
+// The search's lines without the clock's fields.
+std::vector<std::string> senza_tempo(const std::vector<std::string>& v) {
+    std::vector<std::string> r;
+    for (const std::string& x : v)
+        if ((x.compare(0, 5, "info ") == 0 || x.compare(0, 9, "bestmove ") == 0) && x.find("cpuload") == std::string::npos)
+            r.push_back(senza_orologio(x));
+    return r;
+}
+
+// Each command group ends with a search; the lines of the last one.
+std::vector<std::string> ultima_ricerca(const std::vector<std::string>& gruppi) {
+    Dialogo d(ZOLVANE_BIN);
+    std::vector<std::string> righe;
+    for (const std::string& g : gruppi) {
+        righe.clear();
+        d.scrivi(g);
+        if (!d.aspetta("bestmove", 120, &righe)) return {};
+    }
+    d.scrivi("quit\n");
+    d.fine(30);
+    return senza_tempo(righe);
+}
+
+// The search after each prelude must print what it prints in a fresh engine
+// with the same options.
+TEST(MemoriaUci, NewGameAndResizeLeaveNoTrace) {
+    const std::string cerca = "position startpos moves e2e4 c7c5\ngo depth 10\n";
+    const std::string prima = "position startpos moves d2d4\ngo depth 10\n";
+    const struct {
+        const char* opzioni;
+        const char* prelude;
+    } casi[] = {
+        {"", "ucinewgame\n"},
+        {"setoption name Hash value 256\n", "ucinewgame\n"},
+        {"setoption name Hash value 256\nsetoption name PawnsZobrist value 64\n", "ucinewgame\n"},
+        {"setoption name Hash value 256\n", "setoption name Hash value 256\nucinewgame\n"},
+        {"setoption name Hash value 128\n", "setoption name Hash value 64\nucinewgame\nsetoption name Hash value 128\n"},
+        {"setoption name Hash value 256\n", "setoption name Clear Hash\n"},
+    };
+    for (auto& c : casi) {
+        const auto atteso = ultima_ricerca({c.opzioni + cerca});
+        ASSERT_FALSE(atteso.empty()) << c.opzioni;
+        EXPECT_EQ(ultima_ricerca({c.opzioni + prima, c.prelude + cerca}), atteso) << c.opzioni << c.prelude;
+    }
+}
+
+// The table benchmark: one line per reply, and its argument checks.
+TEST(Hashbench, OneLinePerReplyAndArgumentChecks) {
+    Esito e = esegui(ZOLVANE_TOOL, {"hashbench", "--bin", ZOLVANE_BIN, "--moves", "2", "--movetime", "20", "--pawns", "4", "2"},
+                     "", 120);
+    EXPECT_EQ(e.status, 0) << e.err;
+    const auto v = righe(e.out);
+    const std::vector<std::string> inizi = {"engine ",
+                                            "Hash 2 MB (Optional Hash 2)",
+                                            "  setoption Hash ",
+                                            "  (Optional PawnsZobrist 4)",
+                                            "  setoption PawnsZobrist ",
+                                            "  ucinewgame + isready ",
+                                            "  go movetime 20 #1 ",
+                                            "  go movetime 20 #2 ",
+                                            "  slowest move ",
+                                            "  ucinewgame + isready ",
+                                            "  after the new game, resident "};
+    ASSERT_EQ(v.size(), inizi.size()) << e.out;
+    for (size_t i = 0; i < v.size(); i++) EXPECT_EQ(v[i].compare(0, inizi[i].size(), inizi[i]), 0) << v[i];
+    EXPECT_EQ(e.out.find("no reply"), std::string::npos);
+    for (auto args : std::vector<std::vector<std::string>>{{"hashbench", "0"}, {"hashbench", "16385"}, {"hashbench", "--moves", "0"},
+                                                            {"hashbench", "--pawns", "2048"}}) {
+        Esito x = esegui(ZOLVANE_TOOL, args, "", 30);
+        EXPECT_EQ(x.status, 2) << args.back();
+        EXPECT_TRUE(x.out.empty());
+    }
+}
+
+}  // namespace

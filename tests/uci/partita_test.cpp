@@ -14,17 +14,6 @@
 
 namespace {
 
-TEST(Guida, FinalLinesAfterASearch) {
-    std::string out = cerca_qui("startpos", "go depth 3");
-    auto v = righe(out);
-    std::string bm = controlla_ricerca(v, 3);
-    EXPECT_EQ(abisso_precedente, 6);
-    EXPECT_EQ(salto_ok, 0);
-    posizione_qui("startpos");
-    EXPECT_TRUE(contiene(legali(), bm)) << bm;
-    EXPECT_EQ(v[0], "info depth 1");
-}
-
 std::vector<std::string> uscita(const std::string& input, double secondi = 60) {
     Esito e = motore(input, secondi);
     EXPECT_FALSE(e.scaduto) << input;

@@ -1,7 +1,6 @@
 // Large table memory: mapped zeroed and uncommitted, cleared in place without
 // committing pages that were only read, and the tables built on it (main
-// table, pawn hash) empty after a clear or a resize; over UCI, a new game or
-// a resize leaves no trace in the next search; the table benchmark tool.
+// table, pawn hash) empty after a clear or a resize.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +9,6 @@
 
 #include "eval/pedone_valu.h"
 #include "sistema/memoria.h"
-#include "comune/dialogo.h"
-#include "comune/processo.h"
 #include "search/Zobrist.h"
 
 namespace {
@@ -165,114 +162,6 @@ TEST(Memoria, PawnHashEmptyAfterResetAndSameSizeResize) {
             for (uint64_t i = 0; i < elenco_pedone_numero; i += PASSO)
                 ASSERT_TRUE(tutto_zero(&pedone_zobrist[i], sizeof(tipo_pedone_casella))) << mb << " " << i;
         }
-    }
-}
-
-// A pawn hash larger than the address space allows falls back to the
-// largest power of two that fits, and the engine keeps searching with it.
-TEST(MemoriaUci, PawnHashFallsBackWhenMemoryIsShort) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "sanitizers reserve more address space than the limit";
-#endif
-    Esito e = esegui("/bin/sh", {"-c", std::string("ulimit -v 1000000 && exec ") + ZOLVANE_BIN},
-                     "setoption name PawnsZobrist value 1024\ngo depth 6\n");
-    EXPECT_EQ(e.status, 0) << e.err;
-    int mb = -1;
-    const size_t i = e.out.find("Optional PawnsZobrist ");
-    ASSERT_NE(i, std::string::npos) << e.out;
-    ASSERT_EQ(sscanf(e.out.c_str() + i, "Optional PawnsZobrist %d", &mb), 1);
-    EXPECT_GE(mb, 64);
-    EXPECT_LE(mb, 512);
-    EXPECT_EQ(mb & (mb - 1), 0);
-    EXPECT_NE(e.out.find("bestmove "), std::string::npos);
-}
-
-// A line without its "time N " and "nps N " fields. (Written out: GCC 12
-// warns about std::regex in the sanitizer build, and warnings are errors.)
-std::string senza_orologio(std::string x) {
-    for (const char* campo : {"time ", "nps "}) {
-        const size_t n = strlen(campo);
-        for (size_t i = 0; (i = x.find(campo, i)) != std::string::npos;) {
-            size_t k = i + n;
-            while (k < x.size() && x[k] >= '0' && x[k] <= '9') k++;
-            if (k > i + n && k < x.size() && x[k] == ' ') x.erase(i, k + 1 - i);
-            else i += n;
-        }
-    }
-    return x;
-}
-
-// The search's lines without the clock's fields.
-std::vector<std::string> senza_tempo(const std::vector<std::string>& v) {
-    std::vector<std::string> r;
-    for (const std::string& x : v)
-        if ((x.compare(0, 5, "info ") == 0 || x.compare(0, 9, "bestmove ") == 0) && x.find("cpuload") == std::string::npos)
-            r.push_back(senza_orologio(x));
-    return r;
-}
-
-// Each command group ends with a search; the lines of the last one.
-std::vector<std::string> ultima_ricerca(const std::vector<std::string>& gruppi) {
-    Dialogo d(ZOLVANE_BIN);
-    std::vector<std::string> righe;
-    for (const std::string& g : gruppi) {
-        righe.clear();
-        d.scrivi(g);
-        if (!d.aspetta("bestmove", 120, &righe)) return {};
-    }
-    d.scrivi("quit\n");
-    d.fine(30);
-    return senza_tempo(righe);
-}
-
-// The search after each prelude must print what it prints in a fresh engine
-// with the same options.
-TEST(MemoriaUci, NewGameAndResizeLeaveNoTrace) {
-    const std::string cerca = "position startpos moves e2e4 c7c5\ngo depth 10\n";
-    const std::string prima = "position startpos moves d2d4\ngo depth 10\n";
-    const struct {
-        const char* opzioni;
-        const char* prelude;
-    } casi[] = {
-        {"", "ucinewgame\n"},
-        {"setoption name Hash value 256\n", "ucinewgame\n"},
-        {"setoption name Hash value 256\nsetoption name PawnsZobrist value 64\n", "ucinewgame\n"},
-        {"setoption name Hash value 256\n", "setoption name Hash value 256\nucinewgame\n"},
-        {"setoption name Hash value 128\n", "setoption name Hash value 64\nucinewgame\nsetoption name Hash value 128\n"},
-        {"setoption name Hash value 256\n", "setoption name Clear Hash\n"},
-    };
-    for (auto& c : casi) {
-        const auto atteso = ultima_ricerca({c.opzioni + cerca});
-        ASSERT_FALSE(atteso.empty()) << c.opzioni;
-        EXPECT_EQ(ultima_ricerca({c.opzioni + prima, c.prelude + cerca}), atteso) << c.opzioni << c.prelude;
-    }
-}
-
-// The table benchmark: one line per reply, and its argument checks.
-TEST(Hashbench, OneLinePerReplyAndArgumentChecks) {
-    Esito e = esegui(ZOLVANE_TOOL, {"hashbench", "--bin", ZOLVANE_BIN, "--moves", "2", "--movetime", "20", "--pawns", "4", "2"},
-                     "", 120);
-    EXPECT_EQ(e.status, 0) << e.err;
-    const auto v = righe(e.out);
-    const std::vector<std::string> inizi = {"engine ",
-                                            "Hash 2 MB (Optional Hash 2)",
-                                            "  setoption Hash ",
-                                            "  (Optional PawnsZobrist 4)",
-                                            "  setoption PawnsZobrist ",
-                                            "  ucinewgame + isready ",
-                                            "  go movetime 20 #1 ",
-                                            "  go movetime 20 #2 ",
-                                            "  slowest move ",
-                                            "  ucinewgame + isready ",
-                                            "  after the new game, resident "};
-    ASSERT_EQ(v.size(), inizi.size()) << e.out;
-    for (size_t i = 0; i < v.size(); i++) EXPECT_EQ(v[i].compare(0, inizi[i].size(), inizi[i]), 0) << v[i];
-    EXPECT_EQ(e.out.find("no reply"), std::string::npos);
-    for (auto args : std::vector<std::vector<std::string>>{{"hashbench", "0"}, {"hashbench", "16385"}, {"hashbench", "--moves", "0"},
-                                                            {"hashbench", "--pawns", "2048"}}) {
-        Esito x = esegui(ZOLVANE_TOOL, args, "", 30);
-        EXPECT_EQ(x.status, 2) << args.back();
-        EXPECT_TRUE(x.out.empty());
     }
 }
 

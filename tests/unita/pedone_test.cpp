@@ -10,7 +10,6 @@
 #include "eval/valore.h"
 #include "motore.h"
 #include "comune/mosse_aiuto.h"
-#include "comune/processo.h"
 #include "comune/valu_aiuto.h"
 
 namespace {
@@ -199,41 +198,6 @@ TEST(Pedone, SimmetriaDeiColoriSuPartiteCasuali) {
     EXPECT_GT(posizioni, 5000);
     EXPECT_GT(con_pedoni_liberi, 500);
     EXPECT_GT(fuori_tabella, 0);  // promotions reach the plain count
-}
-
-// ---------------------------------------------------------------- the option
-TEST(Pedone, OpzionePawnsZobrist) {
-    const std::pair<const char*, const char*> casi[] = {
-        {"1024", "1024"}, {"100", "64"}, {"3", "2"}, {"2", "2"}, {"1", "1"},
-        {"0", "1"},       {"-3", "1"},   {"abc", "1"}, {"99999999999999999999", "1024"},
-    };
-    std::string input, atteso;
-    for (auto& c : casi) {
-        input += std::string("setoption name PawnsZobrist value ") + c.first + "\n";
-        atteso += std::string("Optional PawnsZobrist ") + c.second + "\n";
-    }
-    Esito e = motore(input + "isready\n");
-    EXPECT_EQ(e.status, 0);
-    EXPECT_NE(e.out.find(atteso + "readyok\n"), std::string::npos) << e.out;
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Strumento, PawnsEMaterial) {
-    Esito p = esegui(ZOLVANE_TOOL, {"pawns", "4k3/8/8/4P3/8/8/8/4K3 w - - 0 1"}, "");
-    EXPECT_EQ(p.status, 0);
-    EXPECT_NE(p.out.find("puntos 7/-44\n"), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("bianco_re_periglio 139/0\n"), std::string::npos) << p.out;
-    EXPECT_NE(p.out.find("bianco_pedone_libero_linea 0x10 e\n"), std::string::npos) << p.out;
-    // FENs from standard input, one per line; the counters may be left out.
-    Esito m = esegui(ZOLVANE_TOOL, {"material"}, "4k3/8/8/8/8/8/4P3/4K3 w - -\n4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1\n");
-    EXPECT_EQ(m.status, 0);
-    EXPECT_NE(m.out.find("indice 5184\nfase 0\nvalu 125\nsegno 184\npietras 0x1c\n"), std::string::npos) << m.out;
-    EXPECT_NE(m.out.find("indice fuori tabella (conteggio semplice)\nfase 12\nvalu 1950\nsegno 128\npietras 0x02\n"),
-              std::string::npos)
-        << m.out;
 }
 
 }  // namespace

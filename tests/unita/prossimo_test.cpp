@@ -1,4 +1,5 @@
-// The staged move picker, and the `zolvane-tool moves` lines over a perft walk.
+// The staged move picker: the order of its stages, table move, killers,
+// captures, evasions and losing captures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +11,9 @@
 
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
-#include "comune/dati.h"
 #include "comune/mosse_aiuto.h"
 #include "movegen/SEE.h"
 #include "movegen/mossa_prossimo.h"
-#include "comune/processo.h"
 
 using namespace mosse_aiuto;
 
@@ -257,146 +256,6 @@ TEST(Prossimo, CattureBrutteAffollate) {
         std::set<uint32_t> uniche(date.begin(), date.end());
         EXPECT_EQ(uniche.size(), date.size());
     }
-}
-
-// ---------------------------------------------------------------- perft walk
-
-struct Nodo {
-    std::string fen;
-    std::set<std::string> legali;
-};
-
-void cammina(tipo_posizione* P, int profondita, std::vector<Nodo>& nodi) {
-    tipo_lista_mossa L[256];
-    const bool scacco = (P->bianco_en_mossa ? P->DIN->bianco_re_scacco : P->DIN->nero_re_scacco) != 0;
-    if (scacco)
-        evasione_mossa(P, L, ~0ULL);
-    else
-        ordinaria_mossa(P, cattura_mossa(P, L, ~0ULL));
-    Nodo n{fen_di(P), {}};
-    std::vector<uint32_t> legali;
-    for (tipo_lista_mossa* l = L; l->mossa; l++) {
-        const uint32_t m = l->mossa & 0x7fff;
-        fare(P, m);
-        mobilita(P);
-        if (!(P->bianco_en_mossa ? P->DIN->nero_re_scacco : P->DIN->bianco_re_scacco)) legali.push_back(m);
-        annullare(P, m);
-    }
-    for (uint32_t m : legali) n.legali.insert(uci(m));
-    nodi.push_back(n);
-    if (!profondita) return;
-    for (uint32_t m : legali) {
-        fare(P, m);
-        mobilita(P);
-        cammina(P, profondita - 1, nodi);
-        annullare(P, m);
-    }
-}
-
-std::set<std::string> da_esadecimali(const std::string& riga) {
-    std::set<std::string> s;
-    auto p = parole(riga);
-    for (size_t i = 1; i < p.size(); i++) s.insert(uci((uint32_t)std::stoul(p[i], nullptr, 16)));
-    return s;
-}
-
-TEST(Prossimo, PerftCamminoPermutazione) {
-    // Suite lines (start, Kiwipete, castling, rooks, pawns, promotions for
-    // both sides): every position of the walk to depth 2.
-    const std::vector<std::string> righe_suite = righe_dati("perft/standard.epd");
-    ASSERT_GE(righe_suite.size(), 126u);
-    uint64_t attese = 0, contate = 0;
-    std::vector<Nodo> nodi;
-    for (int linea : {1, 2, 30, 58, 74, 122, 126}) {
-        const std::string& r = righe_suite[linea - 1];
-        const std::string fen = r.substr(0, r.find(';'));
-        const size_t d3 = r.find(";D3 ");
-        ASSERT_NE(d3, std::string::npos);
-        attese += std::stoull(r.substr(d3 + 4));
-        tipo_posizione* P = posizione(fen);
-        std::vector<Nodo> questi;
-        cammina(P, 2, questi);
-        // The depth-2 nodes' legal moves add up to perft 3. Nodes are in walk
-        // order; `somma` returns the index after the subtree rooted at i.
-        std::function<size_t(size_t, int)> somma = [&](size_t i, int d) -> size_t {
-            if (d == 2) {
-                contate += questi[i].legali.size();
-                return i + 1;
-            }
-            size_t j = i + 1;
-            for (size_t k = 0; k < questi[i].legali.size(); k++) j = somma(j, d + 1);
-            return j;
-        };
-        EXPECT_EQ(somma(0, 0), questi.size());
-        nodi.insert(nodi.end(), questi.begin(), questi.end());
-    }
-    EXPECT_EQ(contate, attese);
-    EXPECT_GT(nodi.size(), 4000u);
-
-    std::string ingresso;
-    for (const Nodo& n : nodi) ingresso += n.fen + "\n";
-    Esito e = esegui(ZOLVANE_TOOL, {"moves"}, ingresso, 120);
-    ASSERT_EQ(e.status, 0) << e.err;
-    auto v = righe(e.out);
-    size_t i = 0, k = 0;
-    for (; k < nodi.size() && i < v.size(); k++) {
-        const Nodo& n = nodi[k];
-        std::set<std::string> pseudo, scacchi;
-        std::vector<std::string> picker;
-        ASSERT_EQ(v[i].rfind("captures:", 0), 0u) << v[i];
-        pseudo = da_esadecimali(v[i++]);
-        ASSERT_EQ(v[i].rfind("quiet:", 0), 0u);
-        for (auto& m : da_esadecimali(v[i++])) EXPECT_TRUE(pseudo.insert(m).second) << n.fen << " " << m;
-        if (v[i].rfind("evasions:", 0) == 0) i++;
-        ASSERT_EQ(v[i++].rfind("checks:", 0), 0u);
-        ASSERT_EQ(v[i].rfind("picker:", 0), 0u);
-        auto p = parole(v[i++]);
-        picker.assign(p.begin() + 1, p.end());
-        ASSERT_EQ(v[i++].rfind("see:", 0), 0u);
-
-        std::set<std::string> visti(picker.begin(), picker.end());
-        EXPECT_EQ(visti.size(), picker.size()) << "repeated move: " << n.fen;
-        EXPECT_EQ(visti, pseudo) << n.fen;
-        for (const std::string& m : n.legali) EXPECT_TRUE(visti.count(m)) << n.fen << " misses " << m;
-    }
-    EXPECT_EQ(k, nodi.size());
-    EXPECT_EQ(i, v.size());
-}
-
-// ---------------------------------------------------------------- the tool's lines
-
-TEST(StrumentoMosse, Righe) {
-    // White in check by a knight: the evasion line appears (castling and the
-    // other quiet moves are listed as generated all the same); a line with
-    // EPD text after ';', a blank line, and a four-field FEN.
-    Esito e = esegui(ZOLVANE_TOOL, {"moves"},
-                     "4k3/8/8/8/8/3n4/8/4K2R w K - 0 1\n"
-                     "4k3/8/8/8/8/8/8/4K2R w K - 0 1 ; trailing EPD text\n"
-                     "\n"
-                     "4k3/8/8/8/8/8/8/4K2R b K -\n");
-    ASSERT_EQ(e.status, 0) << e.err;
-    const std::vector<std::string> attese{
-        "captures:",
-        "quiet: 08001106 080001c5 080001c6 080001cf 080001d7 080001df 080001e7 080001ef 080001f7 080081ff "
-        "08000103 08000105 0800010b 0800010c",
-        "evasions: 07000103 07000105 0700010b 0700010c",
-        "checks: 000001ff",
-        "picker: h1h8 e1g1 h1h7 h1h6 h1h5 h1h4 h1h3 h1h2 h1g1 h1f1 e1e2 e1d2 e1f1 e1d1",
-        "see: e1g1=1 h1f1=1 h1g1=1 h1h2=1 h1h3=1 h1h4=1 h1h5=1 h1h6=1 h1h7=1 h1h8=1 e1d1=1 e1f1=1 e1d2=1 e1e2=1",
-        "captures:",
-        "quiet: 08001106 080001c5 080001c6 080001cf 080001d7 080001df 080001e7 080001ef 080001f7 080081ff "
-        "08000103 08000105 0800010b 0800010c 0800010d",
-        "checks: 000001ff",
-        "picker: h1h8 e1g1 h1h7 h1h6 h1h5 h1h4 h1h3 h1h2 h1g1 h1f1 e1f2 e1e2 e1d2 e1f1 e1d1",
-        "see: e1g1=1 h1f1=1 h1g1=1 h1h2=1 h1h3=1 h1h4=1 h1h5=1 h1h6=1 h1h7=1 h1h8=1 e1d1=1 e1f1=1 e1d2=1 e1e2=1 "
-        "e1f2=1",
-        "captures:",
-        "quiet: 08000f33 08000f34 08000f35 08000f3b 08000f3d",
-        "checks:",
-        "picker: e8f8 e8d8 e8f7 e8e7 e8d7",
-        "see: e8d7=1 e8e7=1 e8f7=1 e8d8=1 e8f8=1",
-    };
-    EXPECT_EQ(righe(e.out), attese);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The search driver and its reports, run in the test process.
+// The search's reports, run in the test process: score and bound texts, and
+// the variation read from the tables.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,41 +97,6 @@ TEST(Rapporto, VariationFromTheTablesEndsAtARepetition) {
     informazione(P, 0, -32767, 12, 32767);
     r = testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.substr(r.find(" pv")), " pv e2e4\n");
-}
-
-// ---------------------------------------------------------------- driver, in process
-
-TEST(Guida, RepetitionStackInAnalysisCountsOnlyRepeatedPositions) {
-    // Start, Nf3, Nf6, Ng1, Ng8 (the start again), Nf3 (the current position).
-    const std::string partita = "startpos moves g1f3 g8f6 f3g1 f6g8 g1f3";
-    posizione_qui(partita);
-    uint64_t chiavi[6];
-    for (int i = 0; i < 6; i++) chiavi[i] = ROOT_POSIZIONE0.din_iniz[i].Zobrist;
-    ASSERT_EQ(chiavi[0], chiavi[4]);
-    ASSERT_EQ(chiavi[1], chiavi[5]);
-
-    // With a clock the whole game counts, and the root keeps its last move.
-    cerca_qui(partita, "go wtime 100000 btime 100000 depth 1");
-    ASSERT_EQ(ANALISI, 0);
-    EXPECT_EQ(ROOT_POSIZIONE0.mucchio_altezzo, 5u);
-    for (int i = 0; i < 6; i++) EXPECT_EQ(ROOT_POSIZIONE0.MUCCHIO[i], chiavi[i]) << i;
-    EXPECT_EQ(ROOT_POSIZIONE0.DIN, ROOT_POSIZIONE0.din_iniz + 1);
-    EXPECT_EQ(ROOT_POSIZIONE0.DIN->mossa, mossa(G1, F3));
-
-    // In analysis only the start position occurred twice before the current
-    // one: its first entry alone can still make a draw. The root has no
-    // previous move.
-    cerca_qui(partita, "go depth 1");
-    ASSERT_EQ(ANALISI, 1);
-    EXPECT_EQ(ROOT_POSIZIONE0.mucchio_altezzo, 5u);
-    const uint64_t atteso[6] = {chiavi[0], 0, 0, 0, 0, chiavi[5]};
-    for (int i = 0; i < 6; i++) EXPECT_EQ(ROOT_POSIZIONE0.MUCCHIO[i], atteso[i]) << i;
-    EXPECT_EQ(ROOT_POSIZIONE0.DIN->mossa, 0);
-
-    // Without moves nothing is cleared.
-    cerca_qui("startpos", "go depth 1");
-    EXPECT_EQ(ROOT_POSIZIONE0.mucchio_altezzo, 0u);
-    EXPECT_EQ(ROOT_POSIZIONE0.MUCCHIO[0], chiavi[0]);
 }
 
 }  // namespace

@@ -1,34 +1,17 @@
-// Transposition table and PV table: sizing, ageing, the store rules and the
-// probe, tested directly on the tables.
+// Transposition table and PV table: ageing, the store rules and the probe,
+// tested directly on the tables.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <thread>
 
-#include "comune/processo.h"
+#include "comune/tavola_aiuto.h"
 #include "search/Zobrist.h"
 
+using namespace tavola_aiuto;
+
 namespace {
-
-// Keys sharing one bucket (low half 0x1230) with different check keys.
-constexpr uint64_t chiave(uint32_t alto) { return ((uint64_t)alto << 32) | 0x1230; }
-const uint64_t ZA = chiave(0xaaaa0001), ZB = chiave(0xbbbb0002), ZC = chiave(0xcccc0003),
-               ZD = chiave(0xdddd0004), ZE = chiave(0xeeee0005);
-
-tipo_zobrist* secchio() { return zobrist_secchio(ZA); }
-
-// A position record whose only use here is its current key.
-struct Posizione {
-    tipo_dinamico din{};
-    std::unique_ptr<tipo_posizione> pos{new tipo_posizione()};
-    tipo_posizione* p = pos.get();
-    Posizione() { p->DIN = &din; }
-    tipo_posizione* operator()(uint64_t Z) {
-        din.Zobrist = Z;
-        return p;
-    }
-};
 
 class Tavola : public ::testing::Test {
 protected:
@@ -40,42 +23,6 @@ int contare(uint64_t Z) {
     int n = 0;
     for (int i = 0; i < 4; i++) n += secchio()[i].zobrist == zobrist_controllo(Z);
     return n;
-}
-
-TEST(TavolaDimensione, PowersOfTwoAndLimits) {
-    const struct {
-        int64_t richiesta;
-        int mb;
-    } casi[] = {{32, 32}, {48, 32}, {100, 64}, {1, 1}, {2, 2}, {3, 2}, {0, 1}, {-7, 1}};
-    for (auto c : casi) {
-        EXPECT_EQ(inizializzazione_zobrist(c.richiesta), c.mb) << c.richiesta;
-        EXPECT_EQ(zobrist_dimensione, (uint64_t)c.mb << 16) << c.richiesta;
-        EXPECT_EQ(elenco_celare, zobrist_dimensione - 4);
-        EXPECT_EQ((uintptr_t)elenco_zobrist % 64, 0u) << "buckets are aligned blocks";
-    }
-}
-
-TEST(TavolaDimensione, ResizeClearsBothTablesAndAge) {
-    inizializzazione_zobrist(2);
-    Posizione pos;
-    anno_incremento();
-    Zobrist_preciso(pos(ZA), 0x123, 5, 77, 16);
-    ASSERT_EQ(secchio()[0].zobrist, zobrist_controllo(ZA));
-    ASSERT_EQ(zobrist_pv_secchio(ZA)[0].zobrist, ZA);
-    inizializzazione_zobrist(2);
-    EXPECT_EQ((uint64_t)ANNI, 0u);
-    EXPECT_EQ(secchio()[0].zobrist, 0u);
-    EXPECT_EQ(secchio()[0].abisso_basso, 0);
-    EXPECT_EQ(zobrist_pv_secchio(ZA)[0].zobrist, 0u);
-
-    anno_incremento();
-    Zobrist_preciso(pos(ZA), 0x123, 5, 77, 16);
-    zobrist_libero();
-    EXPECT_EQ((uint64_t)ANNI, 0u);
-    EXPECT_EQ(secchio()[0].zobrist, 0u);
-    EXPECT_EQ(secchio()[0].mossa, 0);
-    EXPECT_EQ(zobrist_pv_secchio(ZA)[0].zobrist, 0u);
-    EXPECT_EQ(zobrist_pv_secchio(ZA)[0].valu, 0);
 }
 
 TEST_F(Tavola, AgeWrapsFrom255To0) {
@@ -387,43 +334,6 @@ TEST_F(Tavola, ConcurrentStoresAndProbes) {
         EXPECT_LE(e.zobrist, 7u);
         EXPECT_TRUE(e.mossa == 0 || (e.mossa >= 0x101 && e.mossa <= 0x103)) << i;
     }
-}
-
-// Hash option through the engine.
-TEST(TavolaUci, HashReplies) {
-    Esito e = motore(
-        "setoption name Hash value 48\nsetoption name Hash value 0\nsetoption name Hash value -3\n"
-        "setoption name Hash value 2\nisready\n");
-    EXPECT_EQ(e.status, 0);
-    auto v = righe(e.out);
-    ASSERT_GE(v.size(), 5u);
-    std::vector<std::string> coda(v.end() - 5, v.end());
-    EXPECT_EQ(coda, (std::vector<std::string>{"Optional Hash 32", "Optional Hash 1", "Optional Hash 1",
-                                              "Optional Hash 2", "readyok"}));
-}
-
-// With the address space limited, a request that cannot be mapped falls back
-// to the largest power of two that can, and the engine keeps working.
-TEST(TavolaUci, HashFallsBackWhenMemoryIsShort) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "sanitizers reserve more address space than the limit";
-#endif
-    Esito e = esegui("/bin/sh",
-                     {"-c", std::string("ulimit -v 1500000 && exec ") + ZOLVANE_BIN},
-                     "setoption name Hash value 16384\nsetoption name Hash value 99999\n"
-                     "setoption name Hash value 4\nisready\n");
-    EXPECT_EQ(e.status, 0) << e.err;
-    auto v = righe(e.out);
-    ASSERT_GE(v.size(), 4u);
-    std::vector<std::string> coda(v.end() - 4, v.end());
-    int mb = -1;
-    ASSERT_EQ(sscanf(coda[0].c_str(), "Optional Hash %d", &mb), 1) << coda[0];
-    EXPECT_GE(mb, 64);
-    EXPECT_LE(mb, 1024);
-    EXPECT_EQ(mb & (mb - 1), 0);
-    EXPECT_EQ(coda[1], coda[0]);
-    EXPECT_EQ(coda[2], "Optional Hash 4");
-    EXPECT_EQ(coda[3], "readyok");
 }
 
 }  // namespace

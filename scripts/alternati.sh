@@ -11,17 +11,13 @@
 # Example: build/zolvane bench of two builds,
 #   scripts/alternati.sh -n 20 -c 3 'new/zolvane bench' 'old/zolvane bench'
 set -euo pipefail
+. "$(dirname "$0")/comune.sh"
 
-coppie=20
+numero=20
 cpu=
-while getopts "n:c:" o; do
-    case $o in
-    n) coppie=$OPTARG ;;
-    c) cpu=$OPTARG ;;
-    *) exit 2 ;;
-    esac
-done
-shift $((OPTIND - 1))
+leggi_opzioni "$@"
+set -- "${resto[@]}"
+coppie=$numero
 if [ $# -ne 2 ]; then
     echo "usage: $0 [-n PAIRS] [-c CPU] 'COMMAND_A' 'COMMAND_B'" >&2
     exit 2
@@ -48,9 +44,4 @@ for ((i = 1; i <= coppie; i++)); do
     awk -v i="$i" -v a="$a" -v b="$b" -v r="$r" \
         'BEGIN { printf "pair %d: A %.3f s, B %.3f s, A/B %s\n", i, a / 1e9, b / 1e9, r }'
 done
-printf '%s\n' "${rapporti[@]}" | sort -g | awk '
-    { v[NR] = $1 }
-    END {
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "median time ratio A/B over %d pairs: %.3f (lowest %s, highest %s)\n", NR, m, v[1], v[NR]
-    }'
+printf '%s\n' "${rapporti[@]}" | mediana "median time ratio A/B over %d pairs: %.3f"

@@ -8,18 +8,13 @@
 #
 # Defaults: 20 rounds, core 0, build/zolvane.
 set -euo pipefail
+. "$(dirname "$0")/comune.sh"
 
-giri=20
+numero=20
 cpu=0
-while getopts "n:c:" o; do
-    case $o in
-    n) giri=$OPTARG ;;
-    c) cpu=$OPTARG ;;
-    *) exit 2 ;;
-    esac
-done
-shift $((OPTIND - 1))
-zolvane=${1:-build/zolvane}
+leggi_opzioni "$@"
+giri=$numero
+zolvane=${resto[0]:-build/zolvane}
 stockfish=/usr/games/stockfish
 [ -x "$stockfish" ] || { echo "needs Debian's stockfish (apt-get install stockfish)" >&2; exit 2; }
 
@@ -32,9 +27,4 @@ for ((i = 1; i <= giri; i++)); do
     rapporti+=("$r")
     echo "round $i: zolvane $z nps, stockfish $s nps, ratio $r"
 done
-printf '%s\n' "${rapporti[@]}" | sort -g | awk '
-    { v[NR] = $1 }
-    END {
-        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "median ratio over %d rounds: %.2f\n", NR, m
-    }'
+printf '%s\n' "${rapporti[@]}" | mediana "median ratio over %d rounds: %.2f"

@@ -103,7 +103,7 @@ const tipo_opzione OPZIONI[] = {
      "milliseconds taken off the own clock time before the time rules (what the GUI and the line lose per move)"},
     {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960, nullptr,
      "Chess960 (Fischer random chess): FEN castling fields in Shredder and X-FEN form, castling written and read as "
-     "the king taking its own rook (`true`/`false`, exactly); see below"},
+     "the king taking its own rook (`true`/`false`, exactly); see docs/uci.md"},
     {"SyzygyPath", Tipo_opzione::string, 0, 0, 0, syzygy_percorso, "<empty>",
      "folders of Syzygy endgame tables, separated by `:`; loads them and replies `info string Found N tables (up "
      "to K pieces)` (N counts the `.rtbw` and `.rtbz` files in use); `<empty>` or an empty value unloads them"},

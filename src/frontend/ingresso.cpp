@@ -12,6 +12,7 @@
 #include "eval/ruvek.h"
 #include "eval/statico.h"
 #include "eval/valore.h"
+#include "frontend/apertura.h"
 #include "frontend/cerca.h"
 #include "frontend/console.h"
 #include "frontend/opzioni.h"
@@ -142,7 +143,7 @@ void ingresso_riga(tipo_posizione* POSIZIONE, char* riga) {
         if (!bordo_legittimo) return;
         if (LIMITI.perft)
             console_perft(POSIZIONE, LIMITI.perft);
-        else
+        else if (!apertura_risposta(POSIZIONE))
             cerca(POSIZIONE);
         // The search read its own lines into the same buffer: what `riga`
         // holds now is the last of them, already dealt with.

@@ -6,6 +6,7 @@
 
 #include "board/posizione.h"
 #include "eval/pedone_valu.h"
+#include "frontend/apertura.h"
 #include "frontend/partita.h"
 #include "search/Zobrist.h"
 #include "search/guida.h"
@@ -65,6 +66,14 @@ void syzygy_50(const char* v) {
     syzygy_regola50 = s;
 }
 
+void libro_proprio(const char* v) {
+    uint8_t s = 2;
+    vero_falso(v, &s);
+    if (s != 2) apertura_usa(s);
+}
+void libro_migliore(const char* v) { vero_falso(v, &LIBRO_MIGLIORE); }
+void libro_profondita(const char* v) { LIBRO_PROFONDITA = (int)entro(intero(v), 1, 1000); }
+
 }  // namespace
 
 void syzygy_percorso(const char* v) {
@@ -113,6 +122,21 @@ const tipo_opzione OPZIONI[] = {
      "most men (kings included) for which the search probes (values outside 0–7 are clamped)"},
     {"Syzygy50MoveRule", Tipo_opzione::check, 1, 0, 0, syzygy_50, nullptr,
      "a win or loss that the fifty-move rule turns into a draw (cursed win, blessed loss) counts as a draw"},
+    {"OwnBook", Tipo_opzione::check, 0, 0, 0, libro_proprio, nullptr,
+     "play from the Polyglot book of `BookFile`: a `go` with a clock or `movetime` and no other limit, in a "
+     "position the book holds, is answered at once with `info string book move M weight P% (W of T)`; the "
+     "search answers `go infinite`, `depth`, `nodes`, `mate`, `searchmoves`, `ponder`, and every `go` with "
+     "`UCI_Chess960` on. Setting it `true` opens and checks the file and replies `info string book FILE: N "
+     "entries`, or `info string book FILE: PROBLEM; playing without a book` (see docs/book.md)"},
+    {"BookFile", Tipo_opzione::string, 0, 0, 0, apertura_file, LIBRO_PREDEFINITO,
+     "the Polyglot `.bin` book (the default is Debian's, package `gnuchess-book`); while `OwnBook` is on, "
+     "setting it opens and checks the file with the same reply"},
+    {"BestBookMove", Tipo_opzione::check, 0, 0, 0, libro_migliore, nullptr,
+     "`false`: a move drawn among the position's entries with probability in proportion to their weights (the "
+     "generator is seeded from the system at start-up, so games vary); `true`: always the heaviest entry, the "
+     "first in the file among equals"},
+    {"BookDepth", Tipo_opzione::spin, LIBRO_PROFONDITA_PREDEFINITA, 1, 1000, libro_profondita, nullptr,
+     "the last move number played from the book (the full-move number of the position, as in a FEN)"},
 };
 const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
 

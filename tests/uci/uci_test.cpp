@@ -39,7 +39,7 @@ TEST(Uci, UciReplyLineByLine) {
     Esito e = motore("uci\n");
     EXPECT_EQ(e.status, 0);
     auto v = dopo_banner(e.out);
-    ASSERT_EQ(v.size(), 17u);
+    ASSERT_EQ(v.size(), 21u);
     EXPECT_EQ(v[0], "id name Zolvane 0.086v");
     EXPECT_EQ(v[1].rfind("id author ", 0), 0u);
     EXPECT_EQ(v[2], "option name Hash type spin min 1 max 16384 default 32");
@@ -56,7 +56,11 @@ TEST(Uci, UciReplyLineByLine) {
     EXPECT_EQ(v[13], "option name SyzygyProbeDepth type spin min 1 max 100 default 1");
     EXPECT_EQ(v[14], "option name SyzygyProbeLimit type spin min 0 max 7 default 7");
     EXPECT_EQ(v[15], "option name Syzygy50MoveRule type check default true");
-    EXPECT_EQ(v[16], "uciok");
+    EXPECT_EQ(v[16], "option name OwnBook type check default false");
+    EXPECT_EQ(v[17], "option name BookFile type string default /usr/share/games/gnuchess/book.bin");
+    EXPECT_EQ(v[18], "option name BestBookMove type check default false");
+    EXPECT_EQ(v[19], "option name BookDepth type spin min 1 max 1000 default 256");
+    EXPECT_EQ(v[20], "uciok");
 }
 
 struct Caso {
@@ -93,6 +97,11 @@ TEST(Uci, CommandsAndOptionReplies) {
         {"setoption name SyzygyProbeDepth value 0\n", {}},
         {"setoption name SyzygyProbeLimit value 9\n", {}},
         {"setoption name Syzygy50MoveRule value false\n", {}},
+        // The book options other than OwnBook answer nothing while it is off.
+        {"setoption name BookFile value /nessun/libro.bin\n", {}},
+        {"setoption name BestBookMove value true\n", {}},
+        {"setoption name BookDepth value 0\n", {}},
+        {"setoption name OwnBook value false\n", {}},
         // SyzygyPath says what it loaded, also when that is nothing.
         {"setoption name SyzygyPath value <empty>\n", {"info string Found 0 tables (up to 0 pieces)"}},
         {"setoption name SyzygyPath value\n", {"info string Found 0 tables (up to 0 pieces)"}},

@@ -1,5 +1,6 @@
 #include "libro_aiuto.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,6 +39,37 @@ std::string contenuto(const std::string& nome) {
 
 void scrivi_file(const std::string& nome, const std::string& byte) {
     std::ofstream(nome, std::ios::binary) << byte;
+}
+
+std::vector<FileGuasto> file_guasti(const CartellaLibri& c) {
+    const std::string buono = contenuto(libro_piccolo());
+    scrivi_file(c.file("vuoto.bin"), "");
+    scrivi_file(c.file("17.bin"), buono.substr(0, 17));
+    scrivi_file(c.file("disordinato.bin"), buono.substr(16, 16) + buono.substr(0, 16) + buono.substr(32));
+    Caso caso(7);
+    std::string rumore;
+    while (rumore.size() < (1 << 20)) {
+        const uint64_t r = caso();
+        rumore.append((const char*)&r, 8);
+    }
+    scrivi_file(c.file("rumore.bin"), rumore.substr(0, 1 << 16));
+    scrivi_file(c.file("rumore_grande.bin"), rumore);
+    mkdir(c.file("cartella.bin").c_str(), 0755);
+    (void)!symlink(c.file("anello.bin").c_str(), c.file("anello.bin").c_str());
+    mkfifo(c.file("fifo.bin").c_str(), 0644);
+    return {
+        {c.file("mancante.bin"), "cannot open (No such file or directory)"},
+        {c.file("anello.bin"), "cannot open (Too many levels of symbolic links)"},
+        {libro_piccolo() + "/x", "cannot open (Not a directory)"},
+        {c.file("cartella.bin"), "is a directory"},
+        {c.file("fifo.bin"), "not a regular file"},
+        {c.file("vuoto.bin"), "empty file"},
+        {c.file("17.bin"), "size 17 bytes is not a multiple of 16"},
+        {c.file("disordinato.bin"), "entries out of key order (entry 1): not a sorted Polyglot book"},
+        {c.file("rumore.bin"), "entries out of key order (entry "},
+        {c.file("rumore_grande.bin"), "entries out of key order (entry "},
+        {"", "no file named"},
+    };
 }
 
 uint64_t chiave_fen(const std::string& fen) {

@@ -22,6 +22,16 @@ struct CartellaLibri {
     std::string file(const std::string& n) const { return nome + "/" + n; }
 };
 
+// A file that is no book, made in a folder, and the start of the problem
+// the reader names for it.
+struct FileGuasto {
+    std::string nome, problema;
+};
+// Makes them in c: missing, a symbolic-link loop, a path through a file, a
+// directory, a named pipe, empty, 17 bytes, two entries swapped, noise of
+// 64 kB (checked whole) and of 1 MB (checked by samples), no name.
+std::vector<FileGuasto> file_guasti(const CartellaLibri& c);
+
 // Writes the entries in the given order (big-endian, 16 bytes each).
 void scrivi_libro(const std::string& nome, const std::vector<Voce>& voci);
 // The bytes of a file.

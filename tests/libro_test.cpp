@@ -28,8 +28,11 @@ std::vector<std::string> testi(tipo_libro* L, const std::string& fen, std::strin
     imposta(P, fen);
     std::vector<tipo_mossa_libro> v;
     const std::string e = libro_mosse(L, P, &v);
-    if (errore) *errore = e;
-    else EXPECT_EQ(e, "") << fen;
+    if (errore) {
+        *errore = e;
+    } else {
+        EXPECT_EQ(e, "") << fen;
+    }
     std::vector<std::string> t;
     for (const tipo_mossa_libro& m : v) t.push_back(m.mossa ? testo(m.mossa) : "");
     return t;
@@ -129,52 +132,21 @@ TEST(Libro, Scelta) {
 TEST(Libro, FileGuasti) {
     CartellaLibri c;
     ASSERT_FALSE(c.nome.empty());
-    const std::string buono = contenuto(libro_piccolo());
-    ASSERT_GT(buono.size(), 64u);
-    scrivi_file(c.file("vuoto.bin"), "");
-    scrivi_file(c.file("17.bin"), buono.substr(0, 17));
-    // The first two entries swapped.
-    scrivi_file(c.file("disordinato.bin"), buono.substr(16, 16) + buono.substr(0, 16) + buono.substr(32));
-    // Noise: 64 kB of random bytes, and 1 MB (checked by samples).
-    Caso caso(7);
-    std::string rumore;
-    while (rumore.size() < (1 << 20)) {
-        const uint64_t r = caso();
-        rumore.append((const char*)&r, 8);
-    }
-    scrivi_file(c.file("rumore.bin"), rumore.substr(0, 1 << 16));
-    scrivi_file(c.file("rumore_grande.bin"), rumore);
-    ASSERT_EQ(mkdir(c.file("cartella.bin").c_str(), 0755), 0);
-    ASSERT_EQ(symlink(c.file("anello.bin").c_str(), c.file("anello.bin").c_str()), 0);
-    ASSERT_EQ(mkfifo(c.file("fifo.bin").c_str(), 0644), 0);
-    struct Caso {
-        std::string nome, problema;
-    };
-    const Caso casi[] = {
-        {c.file("mancante.bin"), "cannot open (No such file or directory)"},
-        {c.file("anello.bin"), "cannot open (Too many levels of symbolic links)"},
-        {libro_piccolo() + "/x", "cannot open (Not a directory)"},
-        {c.file("cartella.bin"), "is a directory"},
-        {c.file("fifo.bin"), "not a regular file"},
-        {c.file("vuoto.bin"), "empty file"},
-        {c.file("17.bin"), "size 17 bytes is not a multiple of 16"},
-        {c.file("disordinato.bin"), "entries out of key order (entry 1)"},
-        {c.file("rumore.bin"), "entries out of key order"},
-        {c.file("rumore_grande.bin"), "entries out of key order"},
-        {"", "no file named"},
-    };
-    for (const Caso& k : casi) {
+    const std::vector<FileGuasto> casi = file_guasti(c);
+    for (const FileGuasto& k : casi) {
         tipo_libro L;
         const std::string e = libro_apri(&L, k.nome);
         EXPECT_EQ(e.substr(0, k.problema.size()), k.problema) << k.nome << ": " << e;
         EXPECT_EQ(L.fd, -1) << k.nome;
     }
     // Unreadable: permissions bind only a process that is not root.
-    scrivi_file(c.file("chiuso.bin"), buono);
+    scrivi_file(c.file("chiuso.bin"), contenuto(libro_piccolo()));
     ASSERT_EQ(chmod(c.file("chiuso.bin").c_str(), 0), 0);
     tipo_libro L;
     const std::string e = libro_apri(&L, c.file("chiuso.bin"));
-    if (geteuid() != 0) EXPECT_EQ(e, "cannot open (Permission denied)");
+    if (geteuid() != 0) {
+        EXPECT_EQ(e, "cannot open (Permission denied)");
+    }
     libro_chiudi(&L);
 }
 
@@ -342,7 +314,9 @@ void confronta_con_polyglot(const std::string& libro, int passo, int minimo) {
                 if (!m.mossa || !m.peso) continue;
                 const double quota = 100.0 * m.peso / totale;
                 const auto q = pd.quote.find(testo(m.mossa));
-                if (q != pd.quote.end()) EXPECT_LE(std::fabs(quota - q->second), 0.5 + 1e-9) << pd.fen << " " << q->first;
+                if (q != pd.quote.end()) {
+                    EXPECT_LE(std::fabs(quota - q->second), 0.5 + 1e-9) << pd.fen << " " << q->first;
+                }
                 nostre[testo(m.mossa)] = q == pd.quote.end() ? -1 : q->second;
             }
             EXPECT_EQ(nostre, pd.quote) << pd.fen;

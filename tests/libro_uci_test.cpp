@@ -82,8 +82,11 @@ TEST(LibroUci, QualiGoRispondeIlLibro) {
         const std::string caso = c.prima + c.posizione + " / " + c.go;
         if (c.libro) {
             const std::string bm = controlla_libro(risposta, c.posizione);
-            if (c.posizione == "startpos") EXPECT_TRUE(contiene(prime, bm)) << bm;
-            else EXPECT_EQ(bm, "g1f3") << caso;
+            if (c.posizione == "startpos") {
+                EXPECT_TRUE(contiene(prime, bm)) << bm;
+            } else {
+                EXPECT_EQ(bm, "g1f3") << caso;
+            }
         } else {
             EXPECT_EQ(std::count_if(v.begin(), v.end(), riga_libro), 0) << caso;
             controlla_ricerca(risposta);
@@ -100,32 +103,13 @@ TEST(LibroUci, QualiGoRispondeIlLibro) {
 TEST(LibroUci, FileGuastiUnaRigaPoiRicerca) {
     CartellaLibri c;
     ASSERT_FALSE(c.nome.empty());
-    const std::string buono = contenuto(libro_piccolo());
-    scrivi_file(c.file("vuoto.bin"), "");
-    scrivi_file(c.file("17.bin"), buono.substr(0, 17));
-    scrivi_file(c.file("disordinato.bin"), buono.substr(16, 16) + buono.substr(0, 16) + buono.substr(32));
-    Caso caso(11);
-    std::string rumore;
-    while (rumore.size() < 4096) {
-        const uint64_t r = caso();
-        rumore.append((const char*)&r, 8);
-    }
-    scrivi_file(c.file("rumore.bin"), rumore);
-    ASSERT_EQ(mkdir(c.file("cartella").c_str(), 0755), 0);
-    const std::pair<std::string, std::string> casi[] = {
-        {c.file("mancante.bin"), "cannot open (No such file or directory)"},
-        {libro_piccolo() + "/x", "cannot open (Not a directory)"},
-        {c.file("cartella"), "is a directory"},
-        {c.file("vuoto.bin"), "empty file"},
-        {c.file("17.bin"), "size 17 bytes is not a multiple of 16"},
-        {c.file("disordinato.bin"), "entries out of key order (entry 1): not a sorted Polyglot book"},
-        {c.file("rumore.bin"), "entries out of key order (entry 1): not a sorted Polyglot book"},
-        {"<empty>", "no file named"},
-    };
-    for (const auto& [file, problema] : casi) {
+    for (const FileGuasto& k : file_guasti(c)) {
+        const std::string file = k.nome.empty() ? "<empty>" : k.nome;
         const auto v = sessione(libro_opzioni(file) + "position startpos\ngo wtime 2000 btime 2000\n");
         ASSERT_FALSE(v.empty()) << file;
-        EXPECT_EQ(v[0], "info string book " + file + ": " + problema + "; playing without a book");
+        const std::string inizio = "info string book " + file + ": " + k.problema, fine = "; playing without a book";
+        EXPECT_EQ(v[0].substr(0, inizio.size()), inizio);
+        EXPECT_EQ(v[0].substr(v[0].size() - std::min(v[0].size(), fine.size())), fine);
         const std::vector<std::string> resto(v.begin() + 1, v.end());
         EXPECT_EQ(std::count_if(resto.begin(), resto.end(), [](const std::string& r) { return r.find("info string") == 0; }),
                   0)

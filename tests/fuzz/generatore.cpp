@@ -407,9 +407,20 @@ std::string riga_setoption(Caso& c) {
     static const char* const tavole[] = {"SyzygyPath", "SyzygyProbeLimit", "SyzygyProbeDepth", "Syzygy50MoveRule"};
     static const char* const percorsi[] = {ZOLVANE_DATA "/syzygy", "/nessuna/cartella", "<empty>", "",
                                            ZOLVANE_DATA "/syzygy:/nessuna:" ZOLVANE_DATA, ZOLVANE_DATA "/syzygy/KQvK.rtbw"};
-    const std::string nome = c.prob(10) ? c.scegli(tavole) : c.prob(75) ? c.scegli(veri) : c.scegli(nomi);
+    // The book options, with the tests' small book, Debian's (when installed),
+    // and files that are no book.
+    static const char* const libri[] = {"OwnBook", "BookFile", "BestBookMove", "BookDepth"};
+    static const char* const file_libro[] = {ZOLVANE_DATA "/libro/piccolo.bin", "/usr/share/games/gnuchess/book.bin",
+                                             "/nessun/libro.bin", "<empty>", ZOLVANE_DATA "/libro",
+                                             ZOLVANE_DATA "/libro/piccolo.pgn"};
+    const std::string nome = c.prob(10)   ? c.scegli(tavole)
+                             : c.prob(8)  ? c.scegli(libri)
+                             : c.prob(75) ? c.scegli(veri)
+                                          : c.scegli(nomi);
     std::string valore;
     if (nome == "SyzygyPath" && c.prob(80)) valore = c.scegli(percorsi);
+    else if (nome == "BookFile" && c.prob(80)) valore = c.scegli(file_libro);
+    else if ((nome == "OwnBook" || nome == "BestBookMove") && c.prob(80)) valore = c.prob(70) ? "true" : "false";
     else if ((nome == "TitanicMode" || nome == "Ponder" || nome == "Syzygy50MoveRule" || nome == "UCI_Chess960") &&
              c.prob(70))
         valore = c.prob(60) ? "true" : "false";

@@ -111,9 +111,8 @@ TEST(LibroUci, FileGuastiUnaRigaPoiRicerca) {
         EXPECT_EQ(v[0].substr(0, inizio.size()), inizio);
         EXPECT_EQ(v[0].substr(v[0].size() - std::min(v[0].size(), fine.size())), fine);
         const std::vector<std::string> resto(v.begin() + 1, v.end());
-        EXPECT_EQ(std::count_if(resto.begin(), resto.end(), [](const std::string& r) { return r.find("info string") == 0; }),
-                  0)
-            << file;
+        const auto stringa = [](const std::string& r) { return r.rfind("info string", 0) == 0; };
+        EXPECT_EQ(std::count_if(resto.begin(), resto.end(), stringa), 0) << file;
         controlla_ricerca(resto);
     }
 }
@@ -135,7 +134,8 @@ TEST(LibroUci, FileTroncatoDuranteLaPartita) {
         ASSERT_TRUE(d.aspetta("bestmove", 60 * LENTEZZA, &v));
         if (i == 0) {
             ASSERT_FALSE(v.empty());
-            EXPECT_EQ(v[0], "info string book " + file + ": file shorter than when it was opened; playing without a book");
+            EXPECT_EQ(v[0], "info string book " + file +
+                                ": file shorter than when it was opened; playing without a book");
             v.erase(v.begin());
         }
         controlla_ricerca(v);

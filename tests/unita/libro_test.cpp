@@ -14,10 +14,10 @@
 #include "board/posizione.h"
 #include "eval/mobilita.h"
 #include "libro/libro.h"
-#include "libro_aiuto.h"
+#include "comune/libro_aiuto.h"
+#include "comune/processo.h"
+#include "comune/tabelle_aiuto.h"
 #include "movegen/perft.h"
-#include "processo.h"
-#include "tabelle_aiuto.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "libro_aiuto.h"
+#include "comune/libro_aiuto.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dati.h"
+#include "comune/dati.h"
 #include "libro/libro.h"
 
 CartellaLibri::CartellaLibri() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "aiuto.h"
+#include "comune/aiuto.h"
 
 // One entry as the file holds it.
 struct Voce {

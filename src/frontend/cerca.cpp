@@ -14,6 +14,7 @@
 #include "frontend/ingresso.h"
 #include "frontend/opzioni.h"
 #include "frontend/partita.h"
+#include "frontend/punteggio.h"
 #include "search/Zobrist.h"
 #include "search/guida.h"
 #include "search/nodo_alto.h"
@@ -145,18 +146,10 @@ void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int val
     t[-1] = 0;
     torna_radice(POSIZIONE);
 
-    // A root that the tables ranked reports their result, unless the search
-    // has seen a mate; that result is exact whatever the window.
-    const bool tb = radice_tb_wdl != wdl_nessuno && valu <= VALU_MATTO_RADICE && valu >= -VALU_MATTO_RADICE;
-    if (tb) valu = syzygy_valu(radice_tb_wdl, 0);
-    if (valu > VALU_MATTO_STAMPA)
-        sprintf(STRING2, "mate %d", (30001 - valu) / 2);
-    else if (valu < -VALU_MATTO_STAMPA)
-        sprintf(STRING2, "mate %d", (-30000 - valu) / 2);
-    else
-        sprintf(STRING2, "cp %d", valu);
+    const tipo_punteggio punteggio = punteggio_riferito(BASSO, valu, ALTO);
+    punteggio_testo(STRING2, sizeof STRING2, punteggio.valu);
     // The bound word follows the score, as clients read it.
-    strcpy(STRING3, tb ? "" : valu <= BASSO ? " upperbound" : valu >= ALTO ? " lowerbound" : "");
+    strcpy(STRING3, punteggio.limite < 0 ? " upperbound" : punteggio.limite > 0 ? " lowerbound" : "");
     char multi[32] = "";
     if (linea) snprintf(multi, sizeof multi, "multipv %d ", linea);
     TRASMISSIONE("info time %lld nodes %lld nps %lld%s %sscore %s%s depth %d seldepth %d pv %s\n", (long long)ms,

@@ -47,6 +47,10 @@ TEST(Rapporto, ScoreAndBoundTexts) {
         {-40, -30, 60, 0, "score cp -40 upperbound depth 0"},
         {29997, 10, 29997, 8, "score mate 2 lowerbound depth 4"},
         {-29996, -29996, 60, 8, "score mate -2 upperbound depth 4"},
+        // Aspiration bounds widened past the mate range, in the final report.
+        {-36744, -32767, 32767, 8, "score mate -1 upperbound depth 4"},
+        {36836, -32767, 32767, 8, "score mate 1 lowerbound depth 4"},
+        {-30000, -32767, 32767, 0, "score mate 0 depth 0"},
     };
     for (auto& c : casi) {
         std::string r = informa(c.valu, c.basso, c.alto, c.abisso);

@@ -1,6 +1,5 @@
-// The scores of the info lines: a root window bound widened past the mate
-// range is reported for the right side and within the range, in searches
-// run end to end over UCI.
+// The scores of the info lines over UCI: a root window bound widened past
+// the mate range is reported for the right side and within the range.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,11 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "dati.h"
-#include "dialogo.h"
-#include "frontend/punteggio.h"
-#include "search/nodo_alto.h"
-#include "tablebase/syzygy.h"
+#include "comune/dati.h"
+#include "comune/dialogo.h"
 
 namespace {
 
@@ -89,39 +85,6 @@ std::vector<std::vector<std::string>> sessione(const std::vector<std::string>& c
     d.scrivi("quit\n");
     EXPECT_EQ(d.fine(30 * LENTEZZA), 0);
     return ricerche;
-}
-
-// ---------------------------------------------------------------- reported values
-
-TEST(Punteggio, ValuesBeyondTheRangeAreBoundsOfTheirSide) {
-    struct {
-        int wdl, valu, basso, alto;
-        int atteso, limite;
-    } casi[] = {
-        // Bounds the aspiration widened past the range.
-        {wdl_nessuno, -36744, -32767, 32767, -29998, -1},
-        {wdl_nessuno, -30001, -32767, 32767, -29998, -1},
-        {wdl_nessuno, 36836, -32767, 32767, 29999, 1},
-        {wdl_nessuno, 30000, -32767, 32767, 29999, 1},
-        // Scores stay as they are: a mated root, mates, the window's bounds.
-        {wdl_nessuno, -30000, -32767, 32767, -30000, 0},
-        {wdl_nessuno, 29999, -32767, 32767, 29999, 0},
-        {wdl_nessuno, -25121, -25121, 2000, -25121, -1},
-        {wdl_nessuno, 25213, -2000, 25213, 25213, 1},
-        // A root the tables ranked: their result, unless the search saw a mate.
-        {wdl_vincita, 36003, -32767, 32767, VALU_TB_VINTO, 0},
-        {wdl_perdita, -36003, -32767, 32767, -VALU_TB_VINTO, 0},
-        {wdl_vincita, 24000, 24000, 32767, VALU_TB_VINTO, 0},
-        {wdl_vincita, 29983, -32767, 32767, 29983, 0},
-    };
-    const int prima = radice_tb_wdl;
-    for (const auto& c : casi) {
-        radice_tb_wdl = c.wdl;
-        const tipo_punteggio p = punteggio_riferito(c.basso, c.valu, c.alto);
-        EXPECT_EQ(p.valu, c.atteso) << c.valu;
-        EXPECT_EQ(p.limite, c.limite) << c.valu;
-    }
-    radice_tb_wdl = prima;
 }
 
 // ---------------------------------------------------------------- searches

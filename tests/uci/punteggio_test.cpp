@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,13 +23,14 @@ struct Punteggio {
 };
 
 Punteggio punteggio_di(const std::string& riga) {
-    static const std::regex re(" score (cp|mate) (-?[0-9]+)");
-    std::smatch m;
     Punteggio p;
-    if (!std::regex_search(riga, m, re)) return p;
+    const size_t i = riga.find(" score ");
+    if (i == std::string::npos) return p;
+    const auto parole = dividi(riga.substr(i + 7), ' ');
+    if (parole.size() < 2 || (parole[0] != "cp" && parole[0] != "mate")) return p;
     p.trovato = true;
-    p.matto = m[1] == "mate";
-    p.n = std::atoi(m[2].str().c_str());
+    p.matto = parole[0] == "mate";
+    p.n = std::atoi(parole[1].c_str());
     return p;
 }
 
@@ -47,7 +47,9 @@ void controlla(const std::vector<std::string>& ricerca, const std::string& dove)
         const Punteggio q = punteggio_di(r);
         if (!q.trovato) continue;
         p.push_back({q, &r});
-        if (q.matto) EXPECT_LE(std::abs(q.n), 512) << dove << "\n" << r;
+        if (q.matto) {
+            EXPECT_LE(std::abs(q.n), 512) << dove << "\n" << r;
+        }
     }
     ASSERT_FALSE(p.empty()) << dove << ": no score line";
     const int finale = p.back().first.scala();
@@ -158,7 +160,9 @@ TEST(Punteggio, AStopInsideAWidenedWindowReportsTheRightSide) {
         ASSERT_FALSE(ricerche.empty()) << c.nome;
         for (size_t i = 0; i < ricerche.size(); i++)
             controlla(ricerche[i], std::string(c.nome) + ", search " + std::to_string(i + 1));
-        if (c.atteso) EXPECT_NE(ultimo_punteggio(ricerche.back()).find(c.atteso), std::string::npos) << c.nome;
+        if (c.atteso) {
+            EXPECT_NE(ultimo_punteggio(ricerche.back()).find(c.atteso), std::string::npos) << c.nome;
+        }
     }
 }
 

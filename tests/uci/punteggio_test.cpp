@@ -2,6 +2,7 @@
 // the mate range is reported for the right side and within the range.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -91,7 +92,7 @@ std::vector<std::vector<std::string>> sessione(const std::vector<std::string>& c
 
 // ---------------------------------------------------------------- searches
 
-// The game of the report, Black to move at move 60 and winning.
+// A game in which the fault was seen: Black to move at move 60, winning.
 const char* const PARTITA =
     "e2e4 e7e5 g1f3 b8c6 b1c3 g8f6 f1e2 d7d5 e4d5 f6d5 e1g1 d5c3 d2c3 d8d1 f1d1 a7a5 e2c4 f7f6 c1e3 c6e7 c4b5 "
     "c7c6 b5c4 a5a4 a2a3 c8f5 a1c1 g7g5 d1d2 h7h6 e3b6 e7c8 b6c7 f8e7 c1d1 h8h7 c4g8 h7g7 g8a2 b7b5 c7d8 a8a7 "
@@ -122,8 +123,8 @@ TEST(Punteggio, AStopInsideAWidenedWindowReportsTheRightSide) {
         bool tavole;
     };
     std::vector<Caso> casi;
-    // The engine's six earlier moves of the game, then the report's
-    // position: fail-highs from +6 up to a mate ("mate -3487 lowerbound").
+    // The engine's six earlier moves of the game, then the position where
+    // the fault was seen: fail-highs from +6 up to a mate ("mate -3487 lowerbound").
     Caso salita{"fail-highs after the game's earlier searches", {"ucinewgame"}, "score mate 1 lowerbound", false};
     for (int k = 12; k >= 2; k -= 2) {
         salita.comandi.push_back(posizione(n - k));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/valu_traccia.h"
 #include "sistema/memoria.h"
 
 tipo_rifugio_uragano RIF_URA[8];
@@ -145,8 +146,9 @@ struct Accumulo {
     int min_re_bianco = 30000, min_re_nero = 30000;
 };
 
-template <Colore C>
-void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
+// Tr records each term for the trace (valu_traccia.h); the search's records nothing.
+template <Colore C, class Tr>
+void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A, Tr tr) {
     using L = Lato<C>;
     constexpr bool B = L::bianco;
     const uint64_t noi = P->bitbordo[L::pedone], loro = P->bitbordo[L::pedone_loro];
@@ -176,7 +178,7 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
         else scuro += peso;
 
         const uint64_t avanti_r = B ? non_anteriore_nero[r] : non_anteriore_bianco[r];
-        if ((noi & ovest2[b]) && !(noi & pila_colonna[f - 1] & avanti_r)) v -= S(1, 2);
+        if ((noi & ovest2[b]) && !(noi & pila_colonna[f - 1] & avanti_r)) v -= tr.meno(C, VT_STRUTTURA, S(1, 2));
 
         const uint64_t diag_davanti = B ? attaco_pedone_nero[b] : attaco_pedone_bianco[b];
         const uint64_t diag_dietro = B ? attaco_pedone_bianco[b] : attaco_pedone_nero[b];
@@ -201,28 +203,28 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
 
         if ((noi | loro) & (B ? colonna_aperta_bianca[b] : colonna_aperta_nera[b])) {
             if (doppio) {
-                v -= S(2, 4);
-                if (isolato) v -= S(2, 4);
+                v -= tr.meno(C, VT_STRUTTURA, S(2, 4));
+                if (isolato) v -= tr.meno(C, VT_STRUTTURA, S(2, 4));
             }
-            if (isolato) v -= S(5, 8);
-            else if (arretrato()) v -= S(5, 5);
+            if (isolato) v -= tr.meno(C, VT_STRUTTURA, S(5, 8));
+            else if (arretrato()) v -= tr.meno(C, VT_STRUTTURA, S(5, 5));
             continue;
         }
         if (doppio) {
-            v -= S(4, 8);
-            if (isolato) v -= S(6, 10);
+            v -= tr.meno(C, VT_STRUTTURA, S(4, 8));
+            if (isolato) v -= tr.meno(C, VT_STRUTTURA, S(6, 10));
         }
-        if (isolato) v -= S(15, 20);
-        else if (arretrato()) v -= S(10, 15);
+        if (isolato) v -= tr.meno(C, VT_STRUTTURA, S(15, 20));
+        else if (arretrato()) v -= tr.meno(C, VT_STRUTTURA, S(10, 15));
 
         const uint64_t S_ = loro & (B ? pedone_libero_bianco[b] : pedone_libero_nero[b]);
         if (S_) {
             if (S_ & ~diag_davanti) {
-                v += pedone_candidato_valu[rr];
+                v += tr.piu(C, VT_LIBERI, pedone_candidato_valu[rr]);
                 continue;
             }
             if (POPCNT(loro & diag_davanti) > POPCNT(noi & diag_dietro)) {
-                v += pedone_candidato_valu[rr];
+                v += tr.piu(C, VT_LIBERI, pedone_candidato_valu[rr]);
                 continue;
             }
         }
@@ -237,12 +239,12 @@ void pedoni(const tipo_posizione* P, tipo_pedone_valu* R, Accumulo& A) {
         }
         liberi |= quadretto_fisso[b];
         linee |= 1u << f;
-        v += p;
+        v += tr.piu(C, VT_LIBERI, p);
 
         if (B ? b >= 24 : b <= 39) {
             const int c = b + L::avanti;
-            v += distanza<C>(re_loro, c) * mitu_re_pedone_distanza[rr];
-            v -= distanza<C>(re_noi, c) * mio_re_pedone_distanza[rr];
+            v += tr.piu(C, VT_LIBERI, distanza<C>(re_loro, c) * mitu_re_pedone_distanza[rr]);
+            v -= tr.meno(C, VT_LIBERI, distanza<C>(re_noi, c) * mio_re_pedone_distanza[rr]);
         }
     }
     A.v += B ? v : -v;
@@ -318,7 +320,8 @@ int re_nero_periglio(const tipo_posizione* POSIZIONE, int re_nero_qu) {
 }
 
 // ---------------------------------------------------------------- the record
-void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU) {
+template <class Tr>
+void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU, Tr tr) {
     const tipo_posizione* P = POSIZIONE;
     const uint64_t WP = P->bitbordo[pedone_bianco], BP = P->bitbordo[pedone_nero];
     const int WK = P->bianco_re_quadretto, BK = P->nero_re_quadretto;
@@ -328,23 +331,24 @@ void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU) {
     Accumulo A;
     // One island per group of adjacent pawn files.
     const int cb = colonne(WP), cn = colonne(BP);
-    A.v -= 3 * POPCNT((uint64_t)(cb & ~(cb << 1)));
-    A.v += 3 * POPCNT((uint64_t)(cn & ~(cn << 1)));
+    // White's terms are added, Black's subtracted.
+    A.v -= tr.meno(BIANCO, VT_STRUTTURA, 3 * POPCNT((uint64_t)(cb & ~(cb << 1))));
+    A.v += tr.meno(NERO, VT_STRUTTURA, 3 * POPCNT((uint64_t)(cn & ~(cn << 1))));
 
-    pedoni<BIANCO>(P, R, A);
-    pedoni<NERO>(P, R, A);
+    pedoni<BIANCO>(P, R, A, tr);
+    pedoni<NERO>(P, R, A, tr);
     int32_t v = A.v;
 
-    if (WP | BP) v += A.min_re_nero - A.min_re_bianco;
+    if (WP | BP) v += tr.meno(NERO, VT_ATTIVITA_RE, A.min_re_nero) - tr.meno(BIANCO, VT_ATTIVITA_RE, A.min_re_bianco);
 
     // Enemy pawns without pawn cover next to a king.
-    if (attaco_re[WK] & BP & ~attacchi_pedoni<NERO>(BP)) v += 5;
-    if (attaco_re[BK] & WP & ~attacchi_pedoni<BIANCO>(WP)) v -= 5;
+    if (attaco_re[WK] & BP & ~attacchi_pedoni<NERO>(BP)) v += tr.piu(BIANCO, VT_RE, 5);
+    if (attaco_re[BK] & WP & ~attacchi_pedoni<BIANCO>(WP)) v -= tr.piu(NERO, VT_RE, 5);
 
-    if (arrocco & ooK) v += S(5, 0);
-    if (arrocco & ooQ) v += S(5, 0);
-    if (arrocco & ook) v -= S(5, 0);
-    if (arrocco & ooq) v -= S(5, 0);
+    if (arrocco & ooK) v += tr.piu(BIANCO, VT_RE, S(5, 0));
+    if (arrocco & ooQ) v += tr.piu(BIANCO, VT_RE, S(5, 0));
+    if (arrocco & ook) v -= tr.piu(NERO, VT_RE, S(5, 0));
+    if (arrocco & ooq) v -= tr.piu(NERO, VT_RE, S(5, 0));
     R->puntos = (uint32_t)v;
 
     // A king that may still castle is as safe as the castled king, a bit less.
@@ -370,3 +374,6 @@ void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU) {
     R->ZobristPedone = P->DIN->ZobristPedone;
     pedone_conserva(R);
 }
+
+template void valutazione_pedone(tipo_posizione*, tipo_pedone_valu*, Senza_traccia);
+template void valutazione_pedone(tipo_posizione*, tipo_pedone_valu*, Con_traccia);

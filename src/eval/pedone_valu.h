@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "eval/valu_traccia.h"
 #include "motore.h"
 
 // Everything the evaluation wants to know about the pawns and the kings'
@@ -60,8 +61,13 @@ void pedone_inizializzazione();
 int re_bianco_periglio(const tipo_posizione* POSIZIONE, int re_bianco_qu);
 int re_nero_periglio(const tipo_posizione* POSIZIONE, int re_nero_qu);
 
-// Computes the pawn record of the position into *RISU and stores it in the hash.
-void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU);
+// Computes the pawn record of the position into *RISU and stores it in the
+// hash. Tr is the trace's record (valu_traccia.h), Senza_traccia for the search.
+template <class Tr>
+void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU, Tr traccia);
+inline void valutazione_pedone(tipo_posizione* POSIZIONE, tipo_pedone_valu* RISU) {
+    valutazione_pedone(POSIZIONE, RISU, Senza_traccia{});
+}
 
 // Copies the slot of the position's pawn key into *R with its key unmixed;
 // R->ZobristPedone differs from the position's key when the slot holds

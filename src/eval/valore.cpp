@@ -60,6 +60,17 @@ void lato_valu_inizializzazione() {
                             for (int k = 0; k < 4; k++) lato_valu[indice_lato(L)][k] = bilancio_lato(L, k);
 }
 
+int fase_di(const Forze& B, const Forze& N) {
+    return B.minori() + N.minori() + 3 * (B.torre + N.torre) + 6 * (B.donna + N.donna);
+}
+
+// Values at phase 32, 24, 8 and 0 interpolated to this phase.
+int miscela(int P32, int P24, int P8, int P0, int fase) {
+    if (fase < 8) return (P8 * fase + P0 * (8 - fase)) / 8;
+    if (fase <= 23) return (P24 * (fase - 8) + P8 * (24 - fase)) / 16;
+    return (P24 * (32 - fase) + P32 * (fase - 24)) / 8;
+}
+
 int bilancio(const Forze& B, const Forze& N, const int* lato_b, const int* lato_n, int k) {
     int v = lato_b[k] - lato_n[k];
     if (B.minori() > N.minori()) v += V_MAGGIORANZA[k];
@@ -304,11 +315,7 @@ tipo_materiale voce(int indice) {
     const int *lb = lato_valu[indice_lato(B)], *ln = lato_valu[indice_lato(N)];
     const int P32 = bilancio(B, N, lb, ln, 0), P24 = bilancio(B, N, lb, ln, 1), P8 = bilancio(B, N, lb, ln, 2),
               P0 = bilancio(B, N, lb, ln, 3);
-    const int fase = B.minori() + N.minori() + 3 * (B.torre + N.torre) + 6 * (B.donna + N.donna);
-    int w;
-    if (fase < 8) w = (P8 * fase + P0 * (8 - fase)) / 8;
-    else if (fase <= 23) w = (P24 * (fase - 8) + P8 * (24 - fase)) / 16;
-    else w = (P24 * (32 - fase) + P32 * (fase - 24)) / 8;
+    const int w = miscela(P32, P24, P8, P0, fase_di(B, N));
 
     const int s = w > 0 ? scala(B, N, true) : scala(N, B, false);
     tipo_materiale m;
@@ -341,28 +348,65 @@ void inizializzazione_valore() {
         if (t.joinable()) t.join();
 }
 
+namespace {
+
+Forze forze(const uint64_t* bb, int base) {
+    Forze L;
+    L.donna = POPCNT(bb[base + donna_bianca]);
+    L.torre = POPCNT(bb[base + torre_bianco]);
+    L.chiaro = POPCNT(bb[base + chiaro_bianco]);
+    L.scuro = POPCNT(bb[base + scuro_bianco]);
+    L.cavallo = POPCNT(bb[base + cavallo_bianco]);
+    L.pedone = POPCNT(bb[base + pedone_bianco]);
+    return L;
+}
+
+// The counts have an entry in the table.
+bool nella_tavola(const Forze& L) {
+    return L.donna <= 1 && L.torre <= 2 && L.chiaro <= 1 && L.scuro <= 1 && L.cavallo <= 2 && L.pedone <= 8;
+}
+
+// One side's material beyond the table, by plain piece values.
+int contato_lato(const Forze& L) {
+    return 975 * L.donna + 500 * L.torre + 325 * L.alfieri() + 325 * L.cavallo + 100 * L.pedone +
+           (L.chiaro && L.scuro ? 50 : 0);
+}
+
+}  // namespace
+
 bool materiale_contato(tipo_posizione* POSIZIONE, int32_t* VALU, int32_t* SEGNO) {
     tipo_dinamico* D = POSIZIONE->DIN;
-    const uint64_t* bb = POSIZIONE->bitbordo;
-    const int bd = POPCNT(bb[donna_bianca]), nd = POPCNT(bb[donna_nera]);
-    const int bt = POPCNT(bb[torre_bianco]), nt = POPCNT(bb[torre_nero]);
-    const int bc = POPCNT(bb[chiaro_bianco]), nc = POPCNT(bb[chiaro_nero]);
-    const int bs = POPCNT(bb[scuro_bianco]), ns = POPCNT(bb[scuro_nero]);
-    const int bn = POPCNT(bb[cavallo_bianco]), nn = POPCNT(bb[cavallo_nero]);
-    if (bd <= 1 && nd <= 1 && bt <= 2 && nt <= 2 && bc <= 1 && nc <= 1 && bs <= 1 && ns <= 1 &&
-        bn <= 2 && nn <= 2) {
+    const Forze B = forze(POSIZIONE->bitbordo, 0), N = forze(POSIZIONE->bitbordo, 8);
+    if (nella_tavola(B) && nella_tavola(N)) {
         D->materiale &= ~MATERIALE_TRABOCCO;
         return false;
     }
-    int32_t v = 975 * (bd - nd) + 500 * (bt - nt) + 325 * (bc + bs - nc - ns) + 325 * (bn - nn) +
-                100 * (POPCNT(bb[pedone_bianco]) - POPCNT(bb[pedone_nero]));
-    if (bc && bs) v += 50;
-    if (nc && ns) v -= 50;
     *SEGNO = 128;
     uint8_t p = 0;
-    if (bd + bt + bc + bs + bn) p |= PIETRAS_BIANCO;
-    if (nd + nt + nc + ns + nn) p |= PIETRAS_NERO;
+    if (!B.niente()) p |= PIETRAS_BIANCO;
+    if (!N.niente()) p |= PIETRAS_NERO;
     D->pietras = p;
-    *VALU = v;
+    *VALU = contato_lato(B) - contato_lato(N);
     return true;
+}
+
+int32_t materiale_lati(const tipo_posizione* POSIZIONE, int32_t lato[2]) {
+    const Forze B = forze(POSIZIONE->bitbordo, 0), N = forze(POSIZIONE->bitbordo, 8);
+    if (!nella_tavola(B) || !nella_tavola(N)) {
+        lato[BIANCO] = contato_lato(B);
+        lato[NERO] = contato_lato(N);
+        return lato[BIANCO] - lato[NERO];
+    }
+    const int *lb = lato_valu[indice_lato(B)], *ln = lato_valu[indice_lato(N)];
+    // The minor-piece majority goes to the side that has it.
+    int b[4], n[4], t[4];
+    for (int k = 0; k < 4; k++) {
+        b[k] = lb[k] + (B.minori() > N.minori() ? V_MAGGIORANZA[k] : 0);
+        n[k] = ln[k] + (N.minori() > B.minori() ? V_MAGGIORANZA[k] : 0);
+        t[k] = bilancio(B, N, lb, ln, k);
+    }
+    const int f = fase_di(B, N);
+    lato[BIANCO] = miscela(b[0], b[1], b[2], b[3], f);
+    lato[NERO] = miscela(n[0], n[1], n[2], n[3], f);
+    return miscela(t[0], t[1], t[2], t[3], f);
 }

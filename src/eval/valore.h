@@ -37,6 +37,11 @@ void inizializzazione_valore();
 // bit and returns false, else returns true with the balance in *VALU.
 bool materiale_contato(tipo_posizione* POSIZIONE, int32_t* VALU, int32_t* SEGNO);
 
+// Each side's material as the balance weighs it at this phase, own view,
+// into lato[Colore] (a minor-piece majority counts for the side that has
+// it); returns the balance before the table's draw scale, White's view.
+int32_t materiale_lati(const tipo_posizione* POSIZIONE, int32_t lato[2]);
+
 // Material balance (White's view) of the current record, with its scale in
 // *SEGNO; writes DIN->pietras. Counts the board when bit 31 of the material
 // key is set, clearing it once every count fits the table again. Inline: the

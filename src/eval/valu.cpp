@@ -13,6 +13,7 @@
 #include "eval/valore.h"
 #include "eval/valu_parti.h"
 #include "eval/guadagno.h"
+#include "eval/valu_traccia.h"
 
 std::atomic<uint64_t> valu_zobrist_fili[SMP_CPUS][VALU_ZOBRIST_SIZE];
 int valu_zobrist_righe = 1;
@@ -59,21 +60,26 @@ inline int angolo_distanza(int k, int a1, int a2) {
     G = G > g ? (int16_t)(G - 1) : (int16_t)g;
 }
 
-// The final scoring step (valu_finale), inline in the evaluation.
+// The final scoring step (valu_finale), inline in the evaluation. Tr
+// records each step for the trace (valu_traccia.h); the search's records nothing.
+template <class Tr>
 inline int32_t finale(const tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
-                      int32_t segno) {
+                      int32_t segno, Tr tr) {
     const tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const int fase = D->materiale & 0xff;
     const int kb = P->bianco_re_quadretto, kn = P->nero_re_quadretto;
     const int32_t apertura = apertura_valu(posizionale), finale = finale_valu(posizionale);
     const int32_t x = (finale * (32 - fase) + apertura * fase) / 32;
+    tr.miscela(posizionale, fase, x, materiale_valu);
     int32_t t = (segno * (x + materiale_valu)) / 128;
+    tr.passo(VP_SCALA, t);
 
     if (t > 0)
         t -= (std::min(t, 100) * PV->bianco_patta_numero) / 64;
     else
         t += (std::min(-t, 100) * PV->nero_patta_numero) / 64;
+    tr.passo(VP_PATTA_PEDONI, t);
 
     // Bishop and knight: drive the bare king to a corner of the bishop's
     // colour. The side ahead by the score is taken as the one with the
@@ -84,9 +90,11 @@ inline int32_t finale(const tipo_posizione* P, const tipo_pedone_valu* PV, int32
         else
             t += 10 * (bb[chiaro_nero] ? angolo_distanza(kb, A8, H1) : angolo_distanza(kb, A1, H8));
     }
+    tr.passo(VP_ALFIERE_CAVALLO, t);
 
     // Beyond 114 plies the factor would turn negative and flip the score.
     if (D->mossa50 > 50) t = (t * (114 - std::min<int>(D->mossa50, 114))) / 64;
+    tr.passo(VP_CINQUANTA, t);
 
     const uint64_t WP = bb[pedone_bianco], BP = bb[pedone_nero];
     const uint64_t occ = P->occupato_nero_bianco;
@@ -127,6 +135,7 @@ inline int32_t finale(const tipo_posizione* P, const tipo_pedone_valu* PV, int32
             if (!BP) t = 0;
         }
     }
+    tr.passo(VP_PATTA_NOTA, t);
     return t;
 }
 
@@ -198,7 +207,7 @@ inline bool senza_cache(tipo_posizione* P, int minimo, int massimo, uint32_t mos
     L.posizionale = (int32_t)(PV.puntos + (uint32_t)D->statico);
     valu_pezzi(P, &PV, &L);
     valu_re_pedoni(P, &PV, &L);
-    const int32_t t = finale(P, &PV, L.posizionale, materiale_valu, segno);
+    const int32_t t = finale(P, &PV, L.posizionale, materiale_valu, segno, Senza_traccia{});
     D->valu = P->bianco_en_mossa ? t : -t;
     D->valu_posizionale = t - materiale_valu;
     D->pigro = 0;
@@ -209,10 +218,13 @@ inline bool senza_cache(tipo_posizione* P, int minimo, int massimo, uint32_t mos
 
 }  // namespace
 
+template <class Tr>
 int32_t valu_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t posizionale, int32_t materiale_valu,
-                    int32_t segno) {
-    return finale(P, PV, posizionale, materiale_valu, segno);
+                    int32_t segno, Tr tr) {
+    return finale(P, PV, posizionale, materiale_valu, segno, tr);
 }
+template int32_t valu_finale(tipo_posizione*, const tipo_pedone_valu*, int32_t, int32_t, int32_t, Senza_traccia);
+template int32_t valu_finale(tipo_posizione*, const tipo_pedone_valu*, int32_t, int32_t, int32_t, Con_traccia);
 
 void valutazione(tipo_posizione* P, int minimo, int massimo, uint32_t mossa) {
     tipo_dinamico* D = P->DIN;

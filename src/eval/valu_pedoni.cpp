@@ -4,6 +4,7 @@
 #include "eval/ruvek.h"
 #include "eval/valore.h"
 #include "eval/valu_parti.h"
+#include "eval/valu_traccia.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ inline bool kpk(const uint8_t* tab, int kp, int kd, int pedone) {
 
 }  // namespace
 
-int32_t valu_pedoni_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t materiale_valu, int32_t segno) {
+template <class Tr>
+int32_t valu_pedoni_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_t materiale_valu, int32_t segno,
+                           Tr tr) {
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const uint64_t WP = bb[pedone_bianco], BP = bb[pedone_nero];
@@ -32,6 +35,7 @@ int32_t valu_pedoni_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_
     const bool bianco = P->bianco_en_mossa;
     D->bianco_xray = D->nero_xray = 0;
     const int32_t x = (int16_t)(uint16_t)(((uint32_t)PV->puntos + (uint32_t)D->statico) & 0xffff);
+    tr.miscela((int32_t)(PV->puntos + (uint32_t)D->statico), 0, x, materiale_valu);
 
     int bw = 0, bn = 0;  // best unstoppable pawn of each side, relative rank
     for (unsigned l = PV->bianco_pedone_libero_linea; l; l &= l - 1) {
@@ -54,6 +58,7 @@ int32_t valu_pedoni_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_
     }
 
     int32_t t = (segno * (x + materiale_valu)) / 128;
+    tr.passo(VP_SCALA, t);
 
     const uint64_t pab = ((WP & ~COLONNA_A) << 7) | ((WP & ~COLONNA_H) << 9);
     const uint64_t pan = ((BP & ~COLONNA_H) >> 7) | ((BP & ~COLONNA_A) >> 9);
@@ -79,26 +84,35 @@ int32_t valu_pedoni_finale(tipo_posizione* P, const tipo_pedone_valu* PV, int32_
         else if (bw > bn + 1 && !(BP & TRAVERSE(0, 8 - bw)))
             t += 50 * bw + 150;
     }
+    tr.passo(VP_CORSA, t);
 
     if (t > 0 && !WP) t = 0;
     if (t < 0 && !BP) t = 0;
+    tr.passo(VP_SENZA_PEDONI, t);
 
     if (t > 0) {
         if (!(WP & ~COLONNA_H) && vicino_angolo(kn, H8)) t = 0;
         if (!(WP & ~COLONNA_A) && vicino_angolo(kn, A8)) t = 0;
+        tr.passo(VP_ANGOLO, t);
         if ((D->pietras & PIETRAS_CLASSE) == CLASSE_PEDONE) {
             const int p = BSF(WP);
             t = kpk(bianco ? Ruvek_bianco : Ruvek_nero, kb, kn, p) ? finale_valu(D->statico) + 75 * (p >> 3) + 250 : 0;
+            tr.passo(VP_KPK, t);
         }
     } else if (t < 0) {
         if (!(BP & ~COLONNA_H) && vicino_angolo(kb, H1)) t = 0;
         if (!(BP & ~COLONNA_A) && vicino_angolo(kb, A1)) t = 0;
+        tr.passo(VP_ANGOLO, t);
         if ((D->pietras & PIETRAS_CLASSE) == CLASSE_PEDONE) {
             const int p = 63 - BSF(BP);
             t = kpk(bianco ? Ruvek_nero : Ruvek_bianco, 63 - kn, 63 - kb, p)
                     ? finale_valu(D->statico) - 75 * (p >> 3) - 250
                     : 0;
+            tr.passo(VP_KPK, t);
         }
     }
     return t;
 }
+
+template int32_t valu_pedoni_finale(tipo_posizione*, const tipo_pedone_valu*, int32_t, int32_t, Senza_traccia);
+template int32_t valu_pedoni_finale(tipo_posizione*, const tipo_pedone_valu*, int32_t, int32_t, Con_traccia);

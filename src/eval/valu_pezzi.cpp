@@ -7,6 +7,7 @@
 
 #include "eval/valore.h"
 #include "eval/valu_parti.h"
+#include "eval/valu_traccia.h"
 
 namespace {
 
@@ -144,9 +145,10 @@ struct V {
 
 constexpr uint32_t ATTACCANTE = 1u << 16;  // one attacker in a king-attack counter
 
-// Walk of one side's queens, rooks, bishops and knights.
-template <Colore C>
-void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
+// Walk of one side's queens, rooks, bishops and knights. Tr records each
+// term for the trace (valu_traccia.h); the search's records nothing.
+template <Colore C, class Tr>
+void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W, Tr tr) {
     using L = Lato<C>;
     using X = V<C>;
     tipo_dinamico* D = P->DIN;
@@ -174,10 +176,10 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
     uint8_t& buono_loro = X::buono_loro(W);
     int32_t v = 0;
 
-    auto xray = [&](int s, uint64_t I, const Xray& tab) {
+    auto xray = [&](int s, uint64_t I, const Xray& tab, int termine) {
         if (!I) return;
         const int p = BSF(I);  // lowest square for both colours
-        v += tab.v[P->qu[p]];
+        v += tr.piu(C, termine, tab.v[P->qu[p]]);
         xr |= I;
         lista[p] = (uint8_t)s;
     };
@@ -186,22 +188,22 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
         const int q = BSF(b);
         const uint64_t Ad = attacco_diagonale(P, q), Ao = attacco_ortogonale(P, q), A = Ad | Ao;
         if (diagonale[q] & Kl)
-            xray(q, Ad & attacco_diagonale(P, kl), X::donna_diag());
+            xray(q, Ad & attacco_diagonale(P, kl), X::donna_diag(), VT_DONNE);
         else if (ortogonale[q] & Kl)
-            xray(q, Ao & attacco_ortogonale(P, kl), X::donna_orto());
+            xray(q, Ao & attacco_ortogonale(P, kl), X::donna_orto(), VT_DONNE);
         attacco |= A;
         if (A & zona_loro) re_loro += ATTACCANTE + 40;
         if (A & Kl) scacco_loro |= BIT(q);
-        if (A & zona_noi) v += S(5, 2);
-        v += POPCNT(A & mobilita_salva) * S(2, 2);
-        if (A & loro_esposti) v += S(4, 4);
+        if (A & zona_noi) v += tr.piu(C, VT_RE, S(5, 2));
+        v += tr.piu(C, VT_MOBILITA, POPCNT(A & mobilita_salva) * S(2, 2));
+        if (A & loro_esposti) v += tr.piu(C, VT_MINACCE, S(4, 4));
         if (pa_loro & BIT(q)) {
-            v -= S(8, 12);
+            v -= tr.meno(C, VT_MINACCE, S(8, 12));
             buono_loro++;
         }
         if (X::traversa(q) == 6 && ((PL | Kl) & (X::trav(6) | X::trav(7)))) {
-            v += S(5, 25);
-            if ((Ao & bb[L::torre] & X::trav(6)) && (Kl & X::trav(7))) v += S(10, 15);
+            v += tr.piu(C, VT_DONNE, S(5, 25));
+            if ((Ao & bb[L::torre] & X::trav(6)) && (Kl & X::trav(7))) v += tr.piu(C, VT_DONNE, S(10, 15));
         }
     }
 
@@ -209,54 +211,55 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
         const int r = BSF(b);
         const uint64_t A = attacco_ortogonale(P, r);
         attacco |= A;
-        if (ortogonale[r] & Kl) xray(r, A & attacco_ortogonale(P, kl), X::torre_x());
+        if (ortogonale[r] & Kl) xray(r, A & attacco_ortogonale(P, kl), X::torre_x(), VT_TORRI);
         if (A & zona_loro) re_loro += ATTACCANTE + 25;
         if (A & Kl) scacco_loro |= BIT(r);
-        if (A & zona_noi) v += S(3, 1);
-        v += POPCNT(A & ok_xray) * S(2, 3);
-        if (A & PL & ~pa_loro) v += S(2, 3);
-        if (A & minori_loro & ~pa_loro) v += S(4, 5);
+        if (A & zona_noi) v += tr.piu(C, VT_RE, S(3, 1));
+        v += tr.piu(C, VT_MOBILITA, POPCNT(A & ok_xray) * S(2, 3));
+        if (A & PL & ~pa_loro) v += tr.piu(C, VT_MINACCE, S(2, 3));
+        if (A & minori_loro & ~pa_loro) v += tr.piu(C, VT_MINACCE, S(4, 5));
         if (A & bb[L::donna_loro]) {
-            v += S(5, 5);
+            v += tr.piu(C, VT_MINACCE, S(5, 5));
             buono_noi++;
         }
         if (pa_loro & BIT(r)) {
-            v -= S(7, 10);
+            v -= tr.meno(C, VT_MINACCE, S(7, 10));
             buono_loro++;
         }
         const uint64_t F = X::fronte(r);
         if (!(F & PN)) {
-            v += S(3, 6);
+            v += tr.piu(C, VT_TORRI, S(3, 6));
             if (F & PL) {
                 const int p = X::vicino(F & PL);
-                if (!(colonna_isolata[p & 7] & X::avanti(p >> 3) & PL)) v += S(5, 5);
+                if (!(colonna_isolata[p & 7] & X::avanti(p >> 3) & PL)) v += tr.piu(C, VT_TORRI, S(5, 5));
             } else if (F & buono_minore_loro) {
                 const int p = X::vicino(F & buono_minore_loro);
-                v += (colonna_isolata[p & 7] & X::dietro(p >> 3) & PN) ? S(15, 5) : S(10, 0);
+                v += tr.piu(C, VT_TORRI, (colonna_isolata[p & 7] & X::dietro(p >> 3) & PN) ? S(15, 5) : S(10, 0));
             } else {
-                v += S(20, 10);
+                v += tr.piu(C, VT_TORRI, S(20, 10));
             }
-            if (F & Kl) v += S(15, 0);
+            if (F & Kl) v += tr.piu(C, VT_TORRI, S(15, 0));
         }
         if ((X::avamposto & BIT(r)) && !(colonna_isolata[r & 7] & X::avanti(r >> 3) & PL) && (X::difensori(r) & PN)) {
-            v += S(1, 2);
-            if (A & pila_traversa[r >> 3] & colpo) v += S(3, 4);
+            v += tr.piu(C, VT_TORRI, S(1, 2));
+            if (A & pila_traversa[r >> 3] & colpo) v += tr.piu(C, VT_TORRI, S(3, 4));
         }
         // Few rooks stand on the last three ranks: one test keeps the rest
         // out of the rank terms.
         if (BIT(r) & (X::trav(5) | X::trav(6) | X::trav(7))) {
             switch (X::traversa(r)) {
             case 7:
-                if (Kl & X::trav(7)) v += S(5, 10);
+                if (Kl & X::trav(7)) v += tr.piu(C, VT_TORRI, S(5, 10));
                 break;
             case 6:
                 if ((PL | Kl) & (X::trav(6) | X::trav(7))) {
-                    v += S(10, 30);
-                    if ((Kl & X::trav(7)) && (A & (bb[L::torre] | bb[L::donna]) & X::trav(6))) v += S(10, 20);
+                    v += tr.piu(C, VT_TORRI, S(10, 30));
+                    if ((Kl & X::trav(7)) && (A & (bb[L::torre] | bb[L::donna]) & X::trav(6)))
+                        v += tr.piu(C, VT_TORRI, S(10, 20));
                 }
                 break;
             default:
-                if ((PL | Kl) & (X::trav(5) | X::trav(6) | X::trav(7))) v += S(5, 15);
+                if ((PL | Kl) & (X::trav(5) | X::trav(6) | X::trav(7))) v += tr.piu(C, VT_TORRI, S(5, 15));
                 break;
             }
         }
@@ -266,33 +269,33 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
         const int a = BSF(b);
         const uint64_t A = attacco_diagonale(P, a);
         attacco |= A;
-        if (diagonale[a] & Kl) xray(a, A & attacco_diagonale(P, kl), X::alfiere_x());
+        if (diagonale[a] & Kl) xray(a, A & attacco_diagonale(P, kl), X::alfiere_x(), VT_ALFIERI);
         if (A & zona_loro) re_loro += ATTACCANTE + 15;
         if (A & Kl) scacco_loro |= BIT(a);
-        if (A & zona_noi) v += S(2, 1);
-        v += POPCNT(A & area_minore & X::avanti(a >> 3)) * S(5, 5);
-        if (A & PL & ~pa_loro) v += S(3, 4);
-        if (A & bb[L::cavallo_loro] & ~pa_loro) v += S(5, 5);
+        if (A & zona_noi) v += tr.piu(C, VT_RE, S(2, 1));
+        v += tr.piu(C, VT_MOBILITA, POPCNT(A & area_minore & X::avanti(a >> 3)) * S(5, 5));
+        if (A & PL & ~pa_loro) v += tr.piu(C, VT_MINACCE, S(3, 4));
+        if (A & bb[L::cavallo_loro] & ~pa_loro) v += tr.piu(C, VT_MINACCE, S(5, 5));
         if (A & torri_donne_loro) {
-            v += S(7, 10);
+            v += tr.piu(C, VT_MINACCE, S(7, 10));
             buono_noi++;
         }
         if (pa_loro & BIT(a)) {
-            v -= S(5, 7);
+            v -= tr.meno(C, VT_MINACCE, S(5, 7));
             buono_loro++;
         }
         const bool chiaro = QUADRETTI_CHIARI & BIT(a);
         const int n = chiaro ? X::chiaro_noi(PV) + (X::chiaro_loro(PV) >> 1) : X::scuro_noi(PV) + (X::scuro_loro(PV) >> 1);
-        v -= n * S(1, 1);
-        v += 2 * POPCNT(PL & (chiaro ? QUADRETTI_CHIARI : QUADRETTI_SCURI) & X::dietro(a >> 3) & ~pa_loro);
+        v -= tr.meno(C, VT_ALFIERI, n * S(1, 1));
+        v += tr.piu(C, VT_ALFIERI, 2 * POPCNT(PL & (chiaro ? QUADRETTI_CHIARI : QUADRETTI_SCURI) & X::dietro(a >> 3) & ~pa_loro));
         if ((X::avamposto & BIT(a)) && !(colonna_isolata[a & 7] & X::avanti(a >> 3) & PL) && (X::difensori(a) & PN)) {
-            v += S(1, 2);
-            if (A & colpo) v += S(3, 4);
+            v += tr.piu(C, VT_ALFIERI, S(1, 2));
+            if (A & colpo) v += tr.piu(C, VT_ALFIERI, S(3, 4));
         }
         const int t = alfiere_trappola_quadretto.t[a];
         if (t && (PL & BIT(t))) {
-            v -= S(40, 40);
-            if (PL & BIT(buono_trappola_alfiere_quadretto.t[a])) v -= S(40, 40);
+            v -= tr.meno(C, VT_ALFIERI, S(40, 40));
+            if (PL & BIT(buono_trappola_alfiere_quadretto.t[a])) v -= tr.meno(C, VT_ALFIERI, S(40, 40));
         }
     }
 
@@ -302,25 +305,25 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
         attacco |= A;
         if (A & (zona_loro | Kl)) re_loro += ATTACCANTE + 15;
         if (A & Kl) scacco_loro |= BIT(c);
-        if (A & (zona_noi | Kn)) v += S(4, 2);
-        v += POPCNT(A & area_minore & X::avanti(c >> 3)) * S(6, 8);
-        if (A & PL & ~pa_loro) v += S(3, 4);
-        if (A & (bb[L::chiaro_loro] | bb[L::scuro_loro]) & ~pa_loro) v += S(5, 5);
+        if (A & (zona_noi | Kn)) v += tr.piu(C, VT_RE, S(4, 2));
+        v += tr.piu(C, VT_MOBILITA, POPCNT(A & area_minore & X::avanti(c >> 3)) * S(6, 8));
+        if (A & PL & ~pa_loro) v += tr.piu(C, VT_MINACCE, S(3, 4));
+        if (A & (bb[L::chiaro_loro] | bb[L::scuro_loro]) & ~pa_loro) v += tr.piu(C, VT_MINACCE, S(5, 5));
         if (A & torri_donne_loro) {
-            v += S(7, 10);
+            v += tr.piu(C, VT_MINACCE, S(7, 10));
             buono_noi++;
         }
         if (pa_loro & BIT(c)) {
-            v -= S(5, 7);
+            v -= tr.meno(C, VT_MINACCE, S(5, 7));
             buono_loro++;
         }
         if ((X::avamposto & BIT(c)) && !(colonna_isolata[c & 7] & X::avanti(c >> 3) & PL)) {
-            v += S(2, 3);
-            if (X::difensori(c) & PN) v += S(2, 3);
+            v += tr.piu(C, VT_CAVALLI, S(2, 3));
+            if (X::difensori(c) & PN) v += tr.piu(C, VT_CAVALLI, S(2, 3));
             if (A & colpo) {
-                v += S(5, 5);
-                if (X::traversa(c) == 4) v += S(2, 2);
-                if ((c & 7) == CD || (c & 7) == CE) v += S(3, 3);
+                v += tr.piu(C, VT_CAVALLI, S(5, 5));
+                if (X::traversa(c) == 4) v += tr.piu(C, VT_CAVALLI, S(2, 2));
+                if ((c & 7) == CD || (c & 7) == CE) v += tr.piu(C, VT_CAVALLI, S(3, 3));
             }
         }
     }
@@ -329,15 +332,15 @@ void pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
 }
 
 // One side's king: pawns next to it, a rook it shuts in, and its danger.
-template <Colore C>
-int32_t re(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
+template <Colore C, class Tr>
+int32_t re(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W, Tr tr) {
     using L = Lato<C>;
     using X = V<C>;
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const int k = L::re_quadretto_noi(P);
     int32_t v = 0;
-    if (attaco_re[k] & bb[L::pedone_loro] & ~L::attacco_loro(D)) v += 5;
+    if (attaco_re[k] & bb[L::pedone_loro] & ~L::attacco_loro(D)) v += tr.piu(C, VT_RE, 5);
     if (uint64_t t = bb[L::torre] & trappola_torre.t[k]) {
         // A rook that can still castle (Chess960 arrays put king and rook
         // there from the start) is not shut in; in standard chess a king on
@@ -345,7 +348,7 @@ int32_t re(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
         if (D->arrocco) t &= ~torri_arrocco<C>(P, D->arrocco);
         if (t) {
             const uint64_t f = X::fronte(X::vicino(t)) & bb[L::pedone];
-            if (f) v -= S(10 * (6 - X::traversa(X::vicino(f))), 0);
+            if (f) v -= tr.meno(C, VT_TORRI, S(10 * (6 - X::traversa(X::vicino(f))), 0));
         }
     }
     const uint32_t conto = X::re_attacco_noi(W);
@@ -353,17 +356,17 @@ int32_t re(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
     const int32_t d = (re_sicura_moltiplicatore[n] * (int32_t)(conto & 0xffff)) >> 3;
     const int32_t pericolo = S(d, 0) + (int32_t)X::periglio_noi(PV);
     if (bb[L::donna_loro]) {
-        v -= pericolo;
+        v -= tr.meno(C, VT_RE, pericolo);
     } else {
         const int m = POPCNT(bb[L::torre_loro] | bb[L::cavallo_loro] | bb[L::chiaro_loro] | bb[L::scuro_loro]);
-        v -= S((apertura_valu(pericolo) * m) >> 3, 0);
+        v -= tr.meno(C, VT_RE, S((apertura_valu(pericolo) * m) >> 3, 0));
     }
     return X::segno(v);
 }
 
 // One side's passed pawns, the most advanced of each marked file.
-template <Colore C>
-int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
+template <Colore C, class Tr>
+int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV, Tr tr) {
     using L = Lato<C>;
     using X = V<C>;
     unsigned linee = X::libero_linea(PV);
@@ -383,18 +386,18 @@ int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
         const uint64_t F = X::fronte(p);
         if (classe == CLASSE_TORRES) {
             if (F & bb[L::torre]) {
-                if (r == 6) v -= S(100, 100);
-                if (r == 5) v -= S(25, 25);
+                if (r == 6) v -= tr.meno(C, VT_LIBERI, S(100, 100));
+                if (r == 5) v -= tr.meno(C, VT_LIBERI, S(25, 25));
             }
-            if ((F & BIT(kn)) && (crampo_colonna[kn & 7] & bb[L::torre_loro])) v -= 1 << (r - 1);
+            if ((F & BIT(kn)) && (crampo_colonna[kn & 7] & bb[L::torre_loro])) v -= tr.meno(C, VT_LIBERI, 1 << (r - 1));
         }
-        if (!(P->occupato_nero_bianco & BIT(p + L::avanti))) v += pedone_libero_mobilita[r];
-        if (!(F & noi)) v += pedone_libero_mio_ok[r];
-        if (!(F & loro)) v += pedone_libero_tuo_ok[r];
-        if (!(F & scoperte)) v += pedone_libero_libero[r];
+        if (!(P->occupato_nero_bianco & BIT(p + L::avanti))) v += tr.piu(C, VT_LIBERI, pedone_libero_mobilita[r]);
+        if (!(F & noi)) v += tr.piu(C, VT_LIBERI, pedone_libero_mio_ok[r]);
+        if (!(F & loro)) v += tr.piu(C, VT_LIBERI, pedone_libero_tuo_ok[r]);
+        if (!(F & scoperte)) v += tr.piu(C, VT_LIBERI, pedone_libero_libero[r]);
         if (classe == CLASSE_DONNAS) {
-            if (r == 6 && (F & bb[L::donna])) v -= S(10, 10);
-            v += traversa_finale_donna[r];
+            if (r == 6 && (F & bb[L::donna])) v -= tr.meno(C, VT_LIBERI, S(10, 10));
+            v += tr.piu(C, VT_LIBERI, traversa_finale_donna[r]);
         }
     }
     return X::segno(v);
@@ -402,16 +405,18 @@ int32_t liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
 
 // Both sides' passed-pawn terms; a side without passed pawns (most
 // positions) costs one test.
-inline int32_t liberi_entrambi(tipo_posizione* P, const tipo_pedone_valu* PV) {
+template <class Tr>
+inline int32_t liberi_entrambi(tipo_posizione* P, const tipo_pedone_valu* PV, Tr tr) {
     int32_t v = 0;
-    if (PV->bianco_pedone_libero_linea) v += liberi<BIANCO>(P, PV);
-    if (PV->nero_pedone_libero_linea) v += liberi<NERO>(P, PV);
+    if (PV->bianco_pedone_libero_linea) v += liberi<BIANCO>(P, PV, tr);
+    if (PV->nero_pedone_libero_linea) v += liberi<NERO>(P, PV, tr);
     return v;
 }
 
 }  // namespace
 
-void valu_pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
+template <class Tr>
+void valu_pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W, Tr tr) {
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const uint64_t WP = bb[pedone_bianco], BP = bb[pedone_nero];
@@ -426,13 +431,15 @@ void valu_pezzi(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro*
     W->re_bianco_attacco = (pan & attaco_re[kb]) ? ATTACCANTE : 0;
     W->attacco_buono_bianco = W->attacco_buono_nero = 0;
     const uint64_t occ = P->occupato_nero_bianco;
-    W->posizionale -= POPCNT(WP & (occ >> 8)) * S(3, 10);
-    pezzi<BIANCO>(P, PV, W);
-    W->posizionale += POPCNT(BP & (occ << 8)) * S(3, 10);
-    pezzi<NERO>(P, PV, W);
+    // Pawns that cannot step forward.
+    W->posizionale -= tr.meno(BIANCO, VT_STRUTTURA, POPCNT(WP & (occ >> 8)) * S(3, 10));
+    pezzi<BIANCO>(P, PV, W, tr);
+    W->posizionale += tr.meno(NERO, VT_STRUTTURA, POPCNT(BP & (occ << 8)) * S(3, 10));
+    pezzi<NERO>(P, PV, W, tr);
 }
 
-void valu_re_pedoni(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W) {
+template <class Tr>
+void valu_re_pedoni(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lavoro* W, Tr tr) {
     tipo_dinamico* D = P->DIN;
     const uint64_t* bb = P->bitbordo;
     const int kb = P->bianco_re_quadretto, kn = P->nero_re_quadretto;
@@ -442,21 +449,29 @@ void valu_re_pedoni(tipo_posizione* P, const tipo_pedone_valu* PV, tipo_valu_lav
         D->bianco_re_scacco |= BIT(kn);
         D->nero_re_scacco |= BIT(kb);
     }
-    int32_t v = re<BIANCO>(P, PV, W) + re<NERO>(P, PV, W);
-    if (W->attacco_buono_bianco > 1) v += S(15, 25);
-    if (W->attacco_buono_nero > 1) v -= S(15, 25);
+    int32_t v = re<BIANCO>(P, PV, W, tr) + re<NERO>(P, PV, W, tr);
+    // White's terms are added, Black's subtracted.
+    if (W->attacco_buono_bianco > 1) v += tr.piu(BIANCO, VT_MINACCE, S(15, 25));
+    if (W->attacco_buono_nero > 1) v -= tr.piu(NERO, VT_MINACCE, S(15, 25));
+    // A rook or queen next to a king on the edge file.
     const uint64_t pedoni = bb[pedone_bianco] | bb[pedone_nero];
     if (crampo_colonna[kn & 7] & (bb[torre_bianco] | bb[donna_bianca])) {
-        v += 5;
-        if (!(crampo_colonna[kn & 7] & pedoni)) v += S(5, 15);
+        v += tr.piu(BIANCO, VT_RE, 5);
+        if (!(crampo_colonna[kn & 7] & pedoni)) v += tr.piu(BIANCO, VT_RE, S(5, 15));
     }
     if (crampo_colonna[kb & 7] & (bb[torre_nero] | bb[donna_nera])) {
-        v -= 5;
-        if (!(crampo_colonna[kb & 7] & pedoni)) v -= S(5, 15);
+        v -= tr.piu(NERO, VT_RE, 5);
+        if (!(crampo_colonna[kb & 7] & pedoni)) v -= tr.piu(NERO, VT_RE, S(5, 15));
     }
-    W->posizionale += v + liberi_entrambi(P, PV);
+    W->posizionale += v + liberi_entrambi(P, PV, tr);
 }
 
+
+template void valu_pezzi(tipo_posizione*, const tipo_pedone_valu*, tipo_valu_lavoro*, Senza_traccia);
+template void valu_pezzi(tipo_posizione*, const tipo_pedone_valu*, tipo_valu_lavoro*, Con_traccia);
+template void valu_re_pedoni(tipo_posizione*, const tipo_pedone_valu*, tipo_valu_lavoro*, Senza_traccia);
+template void valu_re_pedoni(tipo_posizione*, const tipo_pedone_valu*, tipo_valu_lavoro*, Con_traccia);
+
 int32_t valu_liberi(tipo_posizione* P, const tipo_pedone_valu* PV) {
-    return liberi_entrambi(P, PV);
+    return liberi_entrambi(P, PV, Senza_traccia{});
 }

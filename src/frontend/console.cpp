@@ -5,6 +5,7 @@
 
 #include "board/posizione.h"
 #include "eval/valu.h"
+#include "eval/valu_traccia.h"
 #include "frontend/bench.h"
 #include "frontend/ingresso.h"
 #include "frontend/partita.h"
@@ -39,9 +40,10 @@ void console_eval(tipo_posizione* POSIZIONE) {
     voce.store(0, std::memory_order_relaxed);
     valutazione(P, VALU_MINIMO_PIENO, VALU_MASSIMO_PIENO, 0);
     voce.store(prima, std::memory_order_relaxed);
-    char testo[512];
-    valu_parti_testo(P->DIN, testo, sizeof testo);
-    TRASMISSIONE("%s\n", testo);
+    // Its terms row by row, for people; the last line is that score.
+    tipo_valu_traccia T;
+    valu_traccia(P, &T);
+    TRASMISSIONE("%s", valu_tabella(P, T, P->DIN->valu).c_str());
 }
 
 void console_perft(tipo_posizione* POSIZIONE, int profondita) {

@@ -79,7 +79,7 @@ constexpr const char* NOMI_TERMINE[VT_NUMERO] = {
 static_assert(sizeof NOMI_TERMINE / sizeof *NOMI_TERMINE == VT_NUMERO, "a name per term");
 
 constexpr const char* NOMI_PASSO[VP_NUMERO] = {
-    nullptr,            "few pawn files",     "B+N: king to corner", "fifty-move rule",      "known draw",
+    nullptr,            "drawish pawns",     "B+N: king to corner", "fifty-move rule",      "known draw",
     "unstoppable pawn", "no pawn to win with", "rook pawn, corner",  "king and pawn table"};
 
 }  // namespace
@@ -104,18 +104,23 @@ std::string valu_tabella(tipo_posizione* P, const tipo_valu_traccia& T, int32_t 
     auto aggiusta = [&](const char* nome, int32_t netto) {
         if (netto) riga(s, nome, "", "", netto);
     };
+    // Whatever the rows miss of the evaluation's positional sum or of its
+    // score (a term added without its row): none, as the tests check.
+    const int32_t bianco = P->bianco_en_mossa ? valu : -valu;
+    uint32_t righe = 0;
+    for (int k = 0; k < VT_NUMERO; k++) righe += (uint32_t)T.termine[k][BIANCO] - (uint32_t)T.termine[k][NERO];
+    const int32_t mancante = miscelata((int32_t)((uint32_t)T.posizionale - righe), T.fase);
     // The evaluation blends the sum of the terms, not each term, and the
     // material table blends the balance, not each side: the rows' own
     // roundings differ from the sum's by a few hundredths.
-    const int32_t materiale_draw = T.materiale_valu - T.materiale_bilancio;
-    aggiusta("rounding", T.miscela + T.materiale_valu - materiale_draw - somma);
-    aggiusta("material draw scale", materiale_draw);
+    aggiusta("rounding", T.miscela + T.materiale_bilancio - somma - mancante);
+    aggiusta("unaccounted", mancante + bianco - T.totale);
+    aggiusta("material draw scale", T.materiale_valu - T.materiale_bilancio);
     char scala[40];
     snprintf(scala, sizeof scala, "ending scale %d/128", T.segno);
     aggiusta(scala, T.passo[VP_SCALA]);
     for (int k = VP_SCALA + 1; k < VP_NUMERO; k++) aggiusta(NOMI_PASSO[k], T.passo[k]);
 
-    const int32_t bianco = P->bianco_en_mossa ? valu : -valu;
     char t[160];
     snprintf(t, sizeof t, "Phase: %d of 32 (terms blended %d/32 opening, %d/32 endgame)\n", T.fase, T.fase,
              32 - T.fase);

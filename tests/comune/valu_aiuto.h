@@ -72,3 +72,30 @@ inline uint8_t pietras_speculari(uint8_t p) {
     if (p & PIETRAS_NERO_MINORE) q |= PIETRAS_BIANCO_MINORE;
     return q;
 }
+
+// Documented asymmetries that change the score of a position and its twin:
+// - the material table's two-knight rule gives 3/10 to White's two knights
+//   against pawns and 0 to Black's;
+// - the pawn record scores connected passed pawns in increasing square
+//   order for both colours and counts at most two neighbours, so a cluster
+//   of four pawns can count different pairs;
+// - the bishop-and-knight corner term reads "ahead" as t > 0 for White and
+//   t <= 0 for Black, so a score of exactly 0 before it tips one way only,
+//   by at most 10 x 14.
+inline bool asimmetria_documentata(const tipo_posizione* P) {
+    const uint64_t* bb = P->bitbordo;
+    for (int lato = 0; lato < 2; lato++) {
+        const int b = lato * 8, a = 8 - b;
+        const uint64_t pezzi = bb[b] & ~bb[b + 1] & ~bb[b + 3];
+        const uint64_t pezzi_loro = bb[a] & ~bb[a + 1] & ~bb[a + 3];
+        if (pezzi == bb[b + 2] && POPCNT(pezzi) == 2 && !bb[b + 1] && !pezzi_loro && bb[a + 1]) return true;
+        // Pawns that may score as passed: nothing in front on their file.
+        const uint64_t tutti = bb[pedone_bianco] | bb[pedone_nero];
+        uint64_t liberi = 0;
+        for (uint64_t p = bb[b + 1]; p; p = bit_libero(p))
+            if (!((lato ? colonna_aperta_nera : colonna_aperta_bianca)[BSF(p)] & tutti)) liberi |= 1ULL << BSF(p);
+        for (uint64_t p = liberi; p; p = bit_libero(p))
+            if (POPCNT(pedone_connesso[BSF(p)] & liberi) >= 3) return true;
+    }
+    return (P->DIN->pietras & PIETRAS_ALFIERE_CAVALLO) && P->DIN->valu >= -140 && P->DIN->valu <= 140;
+}

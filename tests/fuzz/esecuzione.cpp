@@ -56,8 +56,9 @@ bool riga_valida(const std::string& r) {
         if (r == e) return true;
     static const char* const prefissi[] = {"id author ", "option name ", "Optional Hash ", "Optional PawnsZobrist ",
                                            "Optional TitanicCPUsSizings ", "info ", "hash ",
-                                           // the console's board, FEN, key, evaluation and perft total
-                                           " +---+", " | ", "   a   b", "Fen: ", "Key: ", "valu=", "Nodes searched: "};
+                                           // the console's board, FEN, key, evaluation table and perft total
+                                           " +---+", " | ", "   a   b", "Fen: ", "Key: ", "| ", "|---", "Phase: ",
+                                           "Side to move: ", "Total evaluation: ", "Nodes searched: "};
     for (const char* p : prefissi)
         if (r.rfind(p, 0) == 0) return true;
     if (r.empty()) return true;  // between the console's blocks

@@ -16,6 +16,7 @@
 #include "frontend/opzioni.h"
 #include "comune/partita_aiuto.h"
 #include "smp/SMP.h"
+#include "tabella_aiuto.h"
 
 namespace {
 
@@ -461,17 +462,48 @@ TEST(UciStandard, ConsoleBoardFenAndKey) {
     EXPECT_EQ(dopo_banner(e.out)[20], "Fen: 8/8/8/3k4/8/8/3KP3/8 b - - 9 41");
 }
 
-TEST(UciStandard, ConsoleEvalIsTheToolsEvaluation) {
-    const char* fen[] = {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
-                         "8/8/4kpp1/3p1b2/p6P/2B5/6P1/6K1 b - - 0 1"};
-    for (const char* f : fen) {
-        Esito t = esegui(ZOLVANE_TOOL, {"eval", f}, "");
+// The lines of one console "eval" answer, read in the running engine.
+std::string tabella_console(Dialogo& d) {
+    d.scrivi("eval\n");
+    std::vector<std::string> r;
+    EXPECT_TRUE(d.aspetta("Total evaluation: ", 60, &r));
+    auto i = std::find_if(r.begin(), r.end(), [](const std::string& x) { return x.rfind("| term ", 0) == 0; });
+    std::string t;
+    for (; i != r.end(); ++i) t += *i + "\n";
+    return t;
+}
+
+TEST(UciStandard, ConsoleEvalTableExplainsTheToolsEvaluation) {
+    const struct {
+        const char* posizione;
+        const char* fen;  // the position after the moves
+    } casi[] = {
+        {"fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3",
+         "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"},
+        {"fen 8/8/4kpp1/3p1b2/p6P/2B5/6P1/6K1 b - - 0 1", "8/8/4kpp1/3p1b2/p6P/2B5/6P1/6K1 b - - 0 1"},
+        {"startpos moves e2e4 c7c5 g1f3 d7d6 d2d4 c5d4 f3d4",
+         "rnbqkbnr/pp2pppp/3p4/8/3NP3/8/PPP2PPP/RNBQKB1R b KQkq - 0 4"},
+        {"fen 8/8/8/8/8/2k5/2p5/K7 w - - 0 1", "8/8/8/8/8/2k5/2p5/K7 w - - 0 1"},
+    };
+    for (const auto& c : casi) {
+        Esito t = esegui(ZOLVANE_TOOL, {"eval", c.fen}, "");
+        int valu = 0;
+        ASSERT_EQ(sscanf(t.out.c_str(), "valu=%d", &valu), 1) << t.out;
+        const bool bianco_muove = std::string(c.fen).find(" w ") != std::string::npos;
+        const int bianco = bianco_muove ? valu : -valu;
+        Dialogo d(ZOLVANE_BIN);
+        d.scrivi(std::string("position ") + c.posizione + "\n");
+        const std::string prima = tabella_console(d);
         // Also after a search has filled the evaluation cache.
-        auto v = sessione({std::string("position fen ") + f, "eval", "go depth 6", "eval"});
-        v.pop_back();  // readyok
-        ASSERT_GE(v.size(), 3u);
-        EXPECT_EQ(v[0] + "\n", t.out) << f;
-        EXPECT_EQ(v.back() + "\n", t.out) << f;
+        d.scrivi("go depth 6\n");
+        ASSERT_TRUE(d.aspetta("bestmove", 120));
+        const std::string dopo = tabella_console(d);
+        EXPECT_EQ(d.fine(30), 0);
+        const Tabella T = leggi_tabella(prima);
+        EXPECT_EQ(T.errore, "") << prima;
+        EXPECT_EQ(T.totale, bianco) << c.fen << "\n" << prima;
+        EXPECT_EQ(T.bianco_muove, bianco_muove);
+        EXPECT_EQ(dopo, prima);
     }
 }
 

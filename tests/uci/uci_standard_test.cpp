@@ -16,7 +16,7 @@
 #include "frontend/opzioni.h"
 #include "comune/partita_aiuto.h"
 #include "smp/SMP.h"
-#include "tabella_aiuto.h"
+#include "comune/tabella_aiuto.h"
 
 namespace {
 

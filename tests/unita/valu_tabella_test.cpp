@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "aiuto.h"
+#include "comune/aiuto.h"
+#include "comune/mosse_aiuto.h"
+#include "comune/tabella_aiuto.h"
+#include "comune/valu_aiuto.h"
 #include "eval/valu_traccia.h"
-#include "mosse_aiuto.h"
-#include "tabella_aiuto.h"
-#include "valu_aiuto.h"
 
 namespace {
 

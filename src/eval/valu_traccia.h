@@ -59,8 +59,8 @@ struct tipo_valu_traccia {
 struct Senza_traccia {
     static constexpr int32_t piu(int, int, int32_t d) { return d; }
     static constexpr int32_t meno(int, int, int32_t d) { return d; }
-    void miscela(int32_t, int, int32_t, int32_t) const {}
-    void passo(int, int32_t) const {}
+    static void miscela(int32_t, int, int32_t, int32_t) {}
+    static void passo(int, int32_t) {}
 };
 
 // The trace's record: term k of side `colore` (its own view) gains d

@@ -15,6 +15,7 @@
 #include "frontend/opzioni.h"
 #include "frontend/partita.h"
 #include "frontend/punteggio.h"
+#include "frontend/wdl.h"
 #include "search/Zobrist.h"
 #include "search/guida.h"
 #include "search/nodo_alto.h"
@@ -152,8 +153,11 @@ void informazione_linea(tipo_posizione* POSIZIONE, int64_t x, int BASSO, int val
     strcpy(STRING3, punteggio.limite < 0 ? " upperbound" : punteggio.limite > 0 ? " lowerbound" : "");
     char multi[32] = "";
     if (linea) snprintf(multi, sizeof multi, "multipv %d ", linea);
-    TRASMISSIONE("info time %lld nodes %lld nps %lld%s %sscore %s%s depth %d seldepth %d pv %s\n", (long long)ms,
-                 (long long)nodi, (long long)nps, testo_tbhits(), multi, STRING2, STRING3, abisso / 2, 0, pv_testo);
+    // The odds of the score, when asked for, stand between it and its bound word.
+    const char* quote = testo_wdl(POSIZIONE, punteggio.valu, radice_tb_wdl != wdl_nessuno);
+    TRASMISSIONE("info time %lld nodes %lld nps %lld%s %sscore %s%s%s depth %d seldepth %d pv %s\n", (long long)ms,
+                 (long long)nodi, (long long)nps, testo_tbhits(), multi, STRING2, quote, STRING3, abisso / 2, 0,
+                 pv_testo);
 }
 
 // The reply the opponent is expected to make: the table move after the

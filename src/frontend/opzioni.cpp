@@ -8,6 +8,7 @@
 #include "eval/pedone_valu.h"
 #include "frontend/apertura.h"
 #include "frontend/partita.h"
+#include "frontend/wdl.h"
 #include "search/Zobrist.h"
 #include "search/guida.h"
 #include "search/tempo.h"
@@ -60,6 +61,7 @@ void syzygy_pezzi(const char* v) {
     syzygy_limite = (int)entro(intero(v), 0, 7);
     syzygy_aggiorna_limite();
 }
+void mostra_wdl(const char* v) { vero_falso(v, &UCI_MOSTRA_WDL); }
 void syzygy_50(const char* v) {
     uint8_t s = syzygy_regola50;
     vero_falso(v, &s);
@@ -113,6 +115,11 @@ const tipo_opzione OPZIONI[] = {
     {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960, nullptr,
      "Chess960 (Fischer random chess): FEN castling fields in Shredder and X-FEN form, castling written and read as "
      "the king taking its own rook (`true`/`false`, exactly); see docs/uci.md"},
+    {"UCI_ShowWDL", Tipo_opzione::check, 0, 0, 0, mostra_wdl, nullptr,
+     "every `info` line with a score also carries `wdl W D L` right after it (before any bound word): the odds "
+     "per mille of a win, a draw and a loss for the side to move, from a model of the score and the material "
+     "fitted on the engine's own games (docs/wdl.md); a mate gives `1000 0 0` or `0 0 1000`, a root in the "
+     "endgame tables the tables' result"},
     {"SyzygyPath", Tipo_opzione::string, 0, 0, 0, syzygy_percorso, "<empty>",
      "folders of Syzygy endgame tables, separated by `:`; loads them and replies `info string Found N tables (up "
      "to K pieces)` (N counts the `.rtbw` and `.rtbz` files in use); `<empty>` or an empty value unloads them"},

@@ -103,10 +103,11 @@ inline bool mossa_testo(const std::string& w) {
 }
 
 // A principal-variation line: "info time T nodes N nps S [multipv K] score
-// <cp|mate> V [lowerbound|upperbound] depth D seldepth 0 pv M...".
+// <cp|mate> V [wdl W D L] [lowerbound|upperbound] depth D seldepth 0 pv M...".
 struct Info {
     std::string limite, tipo, pv;  // limite: "score" for an exact score, else the bound word
     int valu = 0, profondita = -1, linea = 0;
+    int wdl[3] = {-1, -1, -1};     // the odds, when the line has them
 };
 
 inline bool riga_info(const std::string& r, Info* info = nullptr) {
@@ -125,6 +126,15 @@ inline bool riga_info(const std::string& r, Info* info = nullptr) {
     if ((w[i + 1] != "cp" && w[i + 1] != "mate") || !numero(w[i + 2], true)) return false;
     std::string limite = "score";
     size_t j = i + 3;
+    int wdl[3] = {-1, -1, -1};
+    if (w[j] == "wdl") {
+        if (j + 4 > w.size()) return false;
+        for (int k = 0; k < 3; k++) {
+            if (!numero(w[j + 1 + k])) return false;
+            wdl[k] = std::stoi(w[j + 1 + k]);
+        }
+        j += 4;
+    }
     if (w[j] == "lowerbound" || w[j] == "upperbound") limite = w[j++];
     if (j + 5 > w.size() || w[j] != "depth" || !numero(w[j + 1]) || w[j + 2] != "seldepth" || w[j + 3] != "0" ||
         w[j + 4] != "pv")
@@ -138,6 +148,7 @@ inline bool riga_info(const std::string& r, Info* info = nullptr) {
         info->valu = std::stoi(w[i + 2]);
         info->profondita = std::stoi(w[j + 1]);
         info->linea = linea;
+        std::copy(wdl, wdl + 3, info->wdl);
         info->pv = r.substr(r.find(" pv ") + 4);
     }
     return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comune/aiuto.h"
+#include "movegen/mossa_san.h"
 
 // A random legal position with `uomini` men (kings included, 3 to 7): the
 // side not to move is not in check, no pawn stands on the first or last
@@ -12,9 +13,6 @@
 // or a fifty-move counter above 0.
 std::string fen_finale_casuale(Caso& caso, int uomini);
 
-// The legal move `mossa` of P is the move written `san` (piece, target,
-// capture and promotion equal; any disambiguation names the origin's file
-// or rank).
-bool mossa_e_san(const tipo_posizione* P, uint32_t mossa, const std::string& san);
-// The same for one of the moves of a list.
+// The legal move `mossa` of P is one of the moves of a list written in SAN
+// (mossa_e_san).
 bool mossa_in_lista(const tipo_posizione* P, uint32_t mossa, const std::vector<std::string>& lista);

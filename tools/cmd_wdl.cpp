@@ -35,6 +35,8 @@ struct tipo_campione {
 struct tipo_raccolta {
     std::vector<tipo_campione> campioni;
     int partite = 0, senza_risultato = 0, guaste = 0;
+    // Only games whose Round tag lies in [turno_da, turno_a] (--rounds).
+    long turno_da = 0, turno_a = -1;
 };
 
 // The mover's score at the start of a move comment, in centipawns; false
@@ -74,6 +76,8 @@ bool leggi_pgn(const char* nome, tipo_raccolta* R) {
     static tipo_dinamico din[DINAMICO_SIZE];
     static tipo_posizione P;
     std::string fen = FEN_INIZIALE, risultato;
+    long turno = 0;
+    int numero = 0;  // of the game in the file
     std::vector<tipo_mossa_letta> mosse;
     bool in_partita = false, guasta = false;
     auto nuova = [&]() {
@@ -83,16 +87,20 @@ bool leggi_pgn(const char* nome, tipo_raccolta* R) {
     };
     auto chiudi = [&]() {
         if (!in_partita) return;
-        R->partite++;
+        numero++;
+        const bool scelta = R->turno_a < R->turno_da || (turno >= R->turno_da && turno <= R->turno_a);
+        if (!scelta) mosse.clear(), guasta = false, risultato = "*";
+        else R->partite++;
         const int bianco = risultato == "1-0" ? 0 : risultato == "1/2-1/2" ? 1 : risultato == "0-1" ? 2 : -1;
         if (guasta) R->guaste++;
-        if (bianco < 0) R->senza_risultato++;
+        if (bianco < 0 && scelta) R->senza_risultato++;
         else
             for (const tipo_mossa_letta& m : mosse)
                 if (m.con_punteggio) R->campioni.push_back({m.s, m.materiale, m.bianco ? bianco : 2 - bianco});
         mosse.clear();
         fen = FEN_INIZIALE;
         risultato.clear();
+        turno = 0;
         in_partita = guasta = false;
     };
 
@@ -113,6 +121,7 @@ bool leggi_pgn(const char* nome, tipo_raccolta* R) {
                 const std::string valore = riga.substr(v + 1, w - v - 1);
                 if (chiave == "FEN") fen = valore;
                 if (chiave == "Result") risultato = valore;
+                if (chiave == "Round") turno = atol(valore.c_str());
             }
             i = fine == std::string::npos ? testo.size() : fine + 1;
             continue;
@@ -164,7 +173,7 @@ bool leggi_pgn(const char* nome, tipo_raccolta* R) {
         if (guasta) continue;
         const uint32_t m = mossa_da_san(&P, parola);
         if (!m) {
-            fprintf(stderr, "%s: game %d: no legal move %s\n", nome, R->partite + 1, parola.c_str());
+            fprintf(stderr, "%s: game %d: no legal move %s\n", nome, numero + 1, parola.c_str());
             guasta = true;
             continue;
         }
@@ -471,15 +480,49 @@ bool scrivi_svg(const char* nome, const char* titolo, const std::vector<tipo_cam
 
 // ------------------------------------------------------------------ commands
 
+struct tipo_argomenti {
+    std::vector<const char*> nomi;
+    tipo_raccolta R;
+    const char* svg = nullptr;
+    const char* titolo = "WDL calibration";
+    tipo_wdl_modello M = WDL_MODELLO;
+};
+
+// The files and flags of both commands; `controllo`: wdlcheck's flags too.
+// False after a usage message.
+bool argomenti(int argc, char** argv, bool controllo, tipo_argomenti* A) {
+    for (int i = 1; i < argc; i++) {
+        const bool valore = i + 1 < argc;
+        if (!strcmp(argv[i], "--rounds") && valore) {
+            if (sscanf(argv[++i], "%ld-%ld", &A->R.turno_da, &A->R.turno_a) != 2) return false;
+        } else if (controllo && !strcmp(argv[i], "--svg") && valore) {
+            A->svg = argv[++i];
+        } else if (controllo && !strcmp(argv[i], "--title") && valore) {
+            A->titolo = argv[++i];
+        } else if (controllo && !strcmp(argv[i], "--model") && valore) {
+            double t[K];
+            if (sscanf(argv[++i], "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
+                       &t[7]) != K)
+                return false;
+            A->M = modello(t);
+        } else if (argv[i][0] == '-') {
+            return false;
+        } else {
+            A->nomi.push_back(argv[i]);
+        }
+    }
+    return !A->nomi.empty();
+}
+
 int esegui_wdlfit(int argc, char** argv) {
-    std::vector<const char*> nomi(argv + 1, argv + argc);
-    if (nomi.empty()) {
-        fprintf(stderr, "usage: zolvane-tool wdlfit FILE.pgn...\n");
+    tipo_argomenti A;
+    if (!argomenti(argc, argv, false, &A)) {
+        fprintf(stderr, "usage: zolvane-tool wdlfit [--rounds A-B] FILE.pgn...\n");
         return 2;
     }
     tavole_inizializzazione();
-    tipo_raccolta R;
-    if (!leggi_file(nomi, &R)) return 1;
+    tipo_raccolta& R = A.R;
+    if (!leggi_file(A.nomi, &R)) return 1;
     // First a and b alone, then their whole polynomials from there.
     double t[K] = {0, 0, 0, 100, 0, 0, 0, 100};
     bool costanti[K] = {false, false, false, true, false, false, false, true};
@@ -500,48 +543,34 @@ int esegui_wdlfit(int argc, char** argv) {
 }
 
 int esegui_wdlcheck(int argc, char** argv) {
-    std::vector<const char*> nomi;
-    const char* svg = nullptr;
-    const char* titolo = "WDL calibration";
-    tipo_wdl_modello M = WDL_MODELLO;
-    for (int i = 1; i < argc; i++) {
-        if (!strcmp(argv[i], "--svg") && i + 1 < argc) svg = argv[++i];
-        else if (!strcmp(argv[i], "--title") && i + 1 < argc) titolo = argv[++i];
-        else if (!strcmp(argv[i], "--model") && i + 1 < argc) {
-            double t[K];
-            if (sscanf(argv[++i], "%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
-                       &t[7]) != K) {
-                fprintf(stderr, "wdlcheck: --model takes a0,a1,a2,a3,b0,b1,b2,b3\n");
-                return 2;
-            }
-            M = modello(t);
-        } else nomi.push_back(argv[i]);
-    }
-    if (nomi.empty()) {
-        fprintf(stderr, "usage: zolvane-tool wdlcheck [--model a0,..,b3] [--svg FILE] [--title TEXT] FILE.pgn...\n");
+    tipo_argomenti A;
+    if (!argomenti(argc, argv, true, &A)) {
+        fprintf(stderr,
+                "usage: zolvane-tool wdlcheck [--rounds A-B] [--model a0,a1,a2,a3,b0,b1,b2,b3] [--svg FILE] "
+                "[--title TEXT] FILE.pgn...\n");
         return 2;
     }
     tavole_inizializzazione();
-    tipo_raccolta R;
-    if (!leggi_file(nomi, &R)) return 1;
-    const tipo_misura r = misura(R.campioni, M);
+    tipo_raccolta& R = A.R;
+    if (!leggi_file(A.nomi, &R)) return 1;
+    const tipo_misura r = misura(R.campioni, A.M);
     for (const tipo_gruppo& g : GRUPPI) {
         std::vector<tipo_campione> parte;
         for (const tipo_campione& c : R.campioni)
             if (c.materiale >= g.m_da && c.materiale <= g.m_a) parte.push_back(c);
-        stampa_misura(g.nome, misura(parte, M));
+        stampa_misura(g.nome, misura(parte, A.M));
     }
-    stampa_bins(R.campioni, M);
-    if (svg && !scrivi_svg(svg, titolo, R.campioni, M, r)) return 1;
+    stampa_bins(R.campioni, A.M);
+    if (A.svg && !scrivi_svg(A.svg, A.titolo, R.campioni, A.M, r)) return 1;
     return 0;
 }
 
 ComandoTool cmd_fit("wdlfit",
-                    "FILE.pgn...: fits the UCI_ShowWDL model on the scores and results of the games; prints "
+                    "[--rounds A-B] FILE.pgn...: fits the UCI_ShowWDL model on the scores and results of the games; prints "
                     "its table",
                     esegui_wdlfit);
 ComandoTool cmd_check("wdlcheck",
-                      "[--model ..] [--svg FILE] FILE.pgn...: Brier score of the model on the games against a "
+                      "[--rounds A-B] [--model ..] [--svg FILE] FILE.pgn...: Brier score of the model on the games against a "
                       "constant forecast, rates per score bin, a picture",
                       esegui_wdlcheck);
 

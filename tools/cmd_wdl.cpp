@@ -327,7 +327,10 @@ void minimizza(const std::vector<tipo_campione>& C, double* t, const bool* attiv
     }
 }
 
+// The table for frontend/wdl.h, and the same as wdlcheck's --model value.
 void stampa_modello(const tipo_wdl_modello& M) {
+    printf("model %.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g\n", M.a[0], M.a[1], M.a[2], M.a[3], M.b[0], M.b[1], M.b[2],
+           M.b[3]);
     printf("constexpr tipo_wdl_modello WDL_MODELLO = {{%.9g, %.9g, %.9g, %.9g}, {%.9g, %.9g, %.9g, %.9g}};\n", M.a[0],
            M.a[1], M.a[2], M.a[3], M.b[0], M.b[1], M.b[2], M.b[3]);
 }
@@ -421,7 +424,7 @@ bool scrivi_svg(const char* nome, const char* titolo, const std::vector<tipo_cam
         fprintf(stderr, "cannot write %s\n", nome);
         return false;
     }
-    constexpr int PW = 360, PH = 260, ML = 50, MT = 60, GAP = 40;
+    constexpr int PW = 360, PH = 260, ML = 50, MT = 72, GAP = 40;
     const int gruppi = (int)(sizeof GRUPPI / sizeof *GRUPPI) - 1;  // the two halves; "all" is in the numbers
     const int W = ML + gruppi * (PW + GAP), H = MT + PH + 80;
     fprintf(f,
@@ -494,7 +497,11 @@ bool argomenti(int argc, char** argv, bool controllo, tipo_argomenti* A) {
     for (int i = 1; i < argc; i++) {
         const bool valore = i + 1 < argc;
         if (!strcmp(argv[i], "--rounds") && valore) {
-            if (sscanf(argv[++i], "%ld-%ld", &A->R.turno_da, &A->R.turno_a) != 2) return false;
+            const std::string t = argv[++i];
+            const size_t d = t.find('-');
+            if (d == std::string::npos || !numero_argomento(t.substr(0, d).c_str(), 0, 1L << 40, &A->R.turno_da) ||
+                !numero_argomento(t.substr(d + 1).c_str(), A->R.turno_da, 1L << 40, &A->R.turno_a))
+                return false;
         } else if (controllo && !strcmp(argv[i], "--svg") && valore) {
             A->svg = argv[++i];
         } else if (controllo && !strcmp(argv[i], "--title") && valore) {

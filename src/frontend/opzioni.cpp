@@ -115,11 +115,6 @@ const tipo_opzione OPZIONI[] = {
     {"UCI_Chess960", Tipo_opzione::check, 0, 0, 0, chess960, nullptr,
      "Chess960 (Fischer random chess): FEN castling fields in Shredder and X-FEN form, castling written and read as "
      "the king taking its own rook (`true`/`false`, exactly); see docs/uci.md"},
-    {"UCI_ShowWDL", Tipo_opzione::check, 0, 0, 0, mostra_wdl, nullptr,
-     "every `info` line with a score also carries `wdl W D L` right after it (before any bound word): the odds "
-     "per mille of a win, a draw and a loss for the side to move, from a model of the score and the material "
-     "fitted on the engine's own games (docs/wdl.md); a mate gives `1000 0 0` or `0 0 1000`, a root in the "
-     "endgame tables the tables' result"},
     {"SyzygyPath", Tipo_opzione::string, 0, 0, 0, syzygy_percorso, "<empty>",
      "folders of Syzygy endgame tables, separated by `:`; loads them and replies `info string Found N tables (up "
      "to K pieces)` (N counts the `.rtbw` and `.rtbz` files in use); `<empty>` or an empty value unloads them"},
@@ -144,6 +139,11 @@ const tipo_opzione OPZIONI[] = {
      "first in the file among equals"},
     {"BookDepth", Tipo_opzione::spin, LIBRO_PROFONDITA_PREDEFINITA, 1, 1000, libro_profondita, nullptr,
      "the last move number played from the book (the full-move number of the position, as in a FEN)"},
+    {"UCI_ShowWDL", Tipo_opzione::check, 0, 0, 0, mostra_wdl, nullptr,
+     "every `info` line with a score also carries `wdl W D L` right after it (before any bound word): the odds "
+     "per mille of a win, a draw and a loss for the side to move, from a model of the score and the material "
+     "fitted on the engine's own games (docs/wdl.md); a mate gives `1000 0 0` or `0 0 1000`, a root in the "
+     "endgame tables the tables' result"},
 };
 const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
 

@@ -415,8 +415,9 @@ void stampa_bins(const std::vector<tipo_campione>& C, const tipo_wdl_modello& M)
     }
 }
 
-// The picture: one panel per material group, the model's mean rates per
-// score bin as lines and the observed rates as dots.
+// The picture: the expected points (win 1, draw 1/2) over all positions,
+// then win, draw and loss rates for the two material halves; per score bin
+// the model's mean as a line, what the games gave as dots.
 bool scrivi_svg(const char* nome, const char* titolo, const std::vector<tipo_campione>& C,
                 const tipo_wdl_modello& M, const tipo_misura& r) {
     FILE* f = fopen(nome, "w");
@@ -424,9 +425,8 @@ bool scrivi_svg(const char* nome, const char* titolo, const std::vector<tipo_cam
         fprintf(stderr, "cannot write %s\n", nome);
         return false;
     }
-    constexpr int PW = 360, PH = 260, ML = 50, MT = 72, GAP = 40;
-    const int gruppi = (int)(sizeof GRUPPI / sizeof *GRUPPI) - 1;  // the two halves; "all" is in the numbers
-    const int W = ML + gruppi * (PW + GAP), H = MT + PH + 80;
+    constexpr int PW = 300, PH = 260, ML = 50, MT = 72, GAP = 40, PANNELLI = 3;
+    const int W = ML + PANNELLI * (PW + GAP), H = MT + PH + 80;
     fprintf(f,
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
             "font-family=\"sans-serif\" font-size=\"12\">\n<rect width=\"100%%\" height=\"100%%\" fill=\"white\"/>\n",
@@ -434,24 +434,25 @@ bool scrivi_svg(const char* nome, const char* titolo, const std::vector<tipo_cam
     fprintf(f, "<text x=\"%d\" y=\"20\" font-size=\"14\">%s</text>\n", ML, titolo);
     fprintf(f,
             "<text x=\"%d\" y=\"38\">%zu positions; Brier %.4f, constant forecast %.4f (skill %.3f). Lines: "
-            "model, dots: observed, per %d cp bin</text>\n",
-            ML, r.n, r.brier, r.brier_costante, r.brier_costante > 0 ? 1 - r.brier / r.brier_costante : 0, BIN);
-    static const char* colore[3] = {"#1a9850", "#7f7f7f", "#d73027"};
-    static const char* parola[3] = {"win", "draw", "loss"};
-    for (int gi = 0; gi < gruppi; gi++) {
-        const tipo_gruppo& g = GRUPPI[gi + 1];
-        const int x0 = ML + gi * (PW + GAP), y0 = MT;
+            "model, dots: observed, per %d cp bin of at least %d positions</text>\n",
+            ML, r.n, r.brier, r.brier_costante, r.brier_costante > 0 ? 1 - r.brier / r.brier_costante : 0, BIN,
+            BIN_MINIMO_CAMPIONI);
+    static const char* colore[4] = {"#1a9850", "#7f7f7f", "#d73027", "#2b5fad"};
+    static const char* parola[4] = {"win", "draw", "loss", "points"};
+    for (int pi = 0; pi < PANNELLI; pi++) {
+        const tipo_gruppo& g = GRUPPI[pi == 0 ? 0 : pi];
+        const int x0 = ML + pi * (PW + GAP), y0 = MT;
         auto X = [&](double cp) { return x0 + (cp + BIN_MASSIMO) / (2.0 * BIN_MASSIMO) * PW; };
         auto Y = [&](double p) { return y0 + (1 - p) * PH; };
         fprintf(f, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"none\" stroke=\"black\"/>\n", x0, y0,
                 PW, PH);
-        fprintf(f, "<text x=\"%d\" y=\"%d\">%s</text>\n", x0 + 4, y0 - 6, g.nome);
-        for (int q = 0; q <= 4; q++) {
+        fprintf(f, "<text x=\"%d\" y=\"%d\">%s%s</text>\n", x0 + 4, y0 - 6, pi == 0 ? "expected points, " : "",
+                g.nome);
+        for (int q = 0; q <= 4; q++)
             fprintf(f,
                     "<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#ddd\"/><text x=\"%d\" y=\"%.1f\" "
                     "text-anchor=\"end\">%.2f</text>\n",
                     x0, Y(q / 4.0), x0 + PW, Y(q / 4.0), x0 - 4, Y(q / 4.0) + 4, q / 4.0);
-        }
         for (int cp = -BIN_MASSIMO; cp <= BIN_MASSIMO; cp += 200)
             fprintf(f,
                     "<line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#ddd\"/><text x=\"%.1f\" y=\"%d\" "
@@ -461,19 +462,21 @@ bool scrivi_svg(const char* nome, const char* titolo, const std::vector<tipo_cam
                 x0 + PW / 2.0, y0 + PH + 34);
         tipo_bin B[BIN_NUMERO];
         riempi(C, M, g.m_da, g.m_a, B);
-        for (int e = 0; e < 3; e++) {
+        // Series 0-2 are the rates, 3 the points.
+        auto valore = [](const double* v, int e) { return e < 3 ? v[e] : v[0] + v[1] / 2; };
+        for (int e = pi == 0 ? 3 : 0; e < (pi == 0 ? 4 : 3); e++) {
             fprintf(f, "<polyline fill=\"none\" stroke=\"%s\" stroke-width=\"2\" points=\"", colore[e]);
             for (int k = 0; k < BIN_NUMERO; k++)
                 if (B[k].n >= BIN_MINIMO_CAMPIONI)
-                    fprintf(f, "%.1f,%.1f ", X(k * BIN - BIN_MASSIMO), Y(B[k].previsto[e] / B[k].n));
+                    fprintf(f, "%.1f,%.1f ", X(k * BIN - BIN_MASSIMO), Y(valore(B[k].previsto, e) / B[k].n));
             fprintf(f, "\"/>\n");
             for (int k = 0; k < BIN_NUMERO; k++)
                 if (B[k].n >= BIN_MINIMO_CAMPIONI)
                     fprintf(f, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n", X(k * BIN - BIN_MASSIMO),
-                            Y(B[k].osservato[e] / B[k].n), colore[e]);
+                            Y(valore(B[k].osservato, e) / B[k].n), colore[e]);
         }
     }
-    for (int e = 0; e < 3; e++)
+    for (int e = 0; e < 4; e++)
         fprintf(f, "<circle cx=\"%d\" cy=\"%d\" r=\"4\" fill=\"%s\"/><text x=\"%d\" y=\"%d\">%s</text>\n",
                 ML + 8 + 80 * e, H - 14, colore[e], ML + 16 + 80 * e, H - 10, parola[e]);
     fprintf(f, "</svg>\n");

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -112,11 +111,30 @@ std::vector<std::string> cerca(Dialogo& d, const std::string& comandi) {
     return r;
 }
 
+// The line without the word `parola` and the `n` words after it (the
+// engine writes one blank between words).
+std::string senza_parole(const std::string& riga, const std::string& parola, int n) {
+    auto w = parole(riga);
+    for (size_t i = 0; i < w.size(); i++)
+        if (w[i] == parola) w.erase(w.begin() + (long)i, w.begin() + (long)std::min(w.size(), i + 1 + n));
+    std::string t;
+    for (const std::string& x : w) t += (t.empty() ? "" : " ") + x;
+    return t;
+}
+
 // The lines with time and nps blanked (the only fields that vary between runs).
 std::vector<std::string> senza_tempi(const std::vector<std::string>& r) {
-    static const std::regex tempi("^info time [0-9]+ (nodes [0-9]+) nps [0-9]+");
     std::vector<std::string> v;
-    for (const std::string& riga : r) v.push_back(std::regex_replace(riga, tempi, "info time 0 $1 nps 0"));
+    for (const std::string& riga : r) {
+        auto w = parole(riga);
+        if (w.size() > 6 && w[0] == "info" && w[1] == "time" && w[5] == "nps") {
+            std::string t = "info time 0 nodes " + w[4] + " nps 0";
+            for (size_t i = 7; i < w.size(); i++) t += " " + w[i];
+            v.push_back(t);
+        } else {
+            v.push_back(riga);
+        }
+    }
     return v;
 }
 
@@ -149,10 +167,9 @@ TEST(WdlUci, SpentaLeRigheDiSempreAccesaLeQuoteDopoIlPunteggio) {
     // On: each line with a score has the odds right after it, and without
     // them it is the line of before.
     ASSERT_EQ(con.size(), prima.size());
-    static const std::regex quote(" wdl [0-9]+ [0-9]+ [0-9]+");
     int limiti = 0, punteggi = 0;
     for (size_t i = 0; i < con.size(); i++) {
-        EXPECT_EQ(std::regex_replace(con[i], quote, ""), prima[i]);
+        EXPECT_EQ(senza_parole(con[i], "wdl", 3), prima[i]);
         Info info;
         if (!riga_info(con[i], &info)) {
             EXPECT_EQ(con[i], prima[i]);
@@ -172,7 +189,7 @@ std::vector<Info> righe_quote(Dialogo& d, const std::string& fen, const std::str
     std::vector<Info> v;
     for (const std::string& riga : cerca(d, "position fen " + fen + "\n" + go)) {
         // tbhits stands before the score and is no part of it.
-        const std::string senza = std::regex_replace(riga, std::regex(" tbhits [0-9]+"), "");
+        const std::string senza = senza_parole(riga, "tbhits", 1);
         Info info;
         if (riga_info(senza, &info)) v.push_back(info);
     }
@@ -294,12 +311,13 @@ TEST(WdlTool, AdattaRitrovaUnModelloNoto) {
                          std::to_string(PARTITE) + " positions"),
               std::string::npos)
         << e.err;
-    std::smatch m;
-    const std::regex tabella("WDL_MODELLO = \\{\\{([^,]+), ([^,]+), ([^,]+), ([^}]+)\\}, \\{([^,]+), ([^,]+), "
-                             "([^,]+), ([^}]+)\\}\\};");
-    ASSERT_TRUE(std::regex_search(e.out, m, tabella)) << e.out;
     tipo_wdl_modello M;
-    for (int k = 0; k < 4; k++) M.a[k] = std::stod(m[1 + k]), M.b[k] = std::stod(m[5 + k]);
+    const size_t riga = e.out.find("\nmodel ");
+    ASSERT_NE(riga, std::string::npos) << e.out;
+    ASSERT_EQ(sscanf(e.out.c_str() + riga, "\nmodel %lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &M.a[0], &M.a[1], &M.a[2],
+                     &M.a[3], &M.b[0], &M.b[1], &M.b[2], &M.b[3]),
+              8)
+        << e.out;
     // The coefficients of a cubic trade off against each other; what must
     // come back is the odds at the materials the games had.
     for (const int materiale : {10, 16, 28, 36, 50, 60, 78})
@@ -318,11 +336,17 @@ TEST(WdlTool, AdattaRitrovaUnModelloNoto) {
     const Esito c = esegui(ZOLVANE_TOOL, {"wdlcheck", "--model", modello, "--svg", svg.nome, pgn.nome}, "",
                            300 * LENTEZZA);
     ASSERT_EQ(c.status, 0) << c.err;
-    const std::regex brier("material 0-78 \\(all\\) +positions +([0-9]+) +Brier ([0-9.]+) +constant forecast "
-                           "\\(W [0-9.]+ D [0-9.]+ L [0-9.]+\\) ([0-9.]+)");
-    ASSERT_TRUE(std::regex_search(c.out, m, brier)) << c.out;
-    EXPECT_EQ(std::stoi(m[1]), PARTITE);
-    EXPECT_LT(std::stod(m[2]), std::stod(m[3]) - 0.05) << c.out;
+    const size_t tutte = c.out.find("material 0-78 (all)");
+    ASSERT_NE(tutte, std::string::npos) << c.out;
+    int posizioni = 0;
+    double modello_brier = 1, costante_brier = 0;
+    ASSERT_EQ(sscanf(c.out.c_str() + tutte,
+                     "material 0-78 (all) positions %d Brier %lf constant forecast (W %*f D %*f L %*f) %lf",
+                     &posizioni, &modello_brier, &costante_brier),
+              3)
+        << c.out;
+    EXPECT_EQ(posizioni, PARTITE);
+    EXPECT_LT(modello_brier, costante_brier - 0.05) << c.out;
     std::ifstream f(svg.nome);
     const std::string figura((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(figura.rfind("<svg ", 0), 0u);

@@ -122,11 +122,13 @@ std::string senza_parole(const std::string& riga, const std::string& parola, int
     return t;
 }
 
-// The lines with time and nps blanked (the only fields that vary between runs).
+// The lines with time and nps blanked (the only fields that vary between
+// runs), without the status lines that come by the clock.
 std::vector<std::string> senza_tempi(const std::vector<std::string>& r) {
     std::vector<std::string> v;
     for (const std::string& riga : r) {
         auto w = parole(riga);
+        if (riga_stato(riga)) continue;
         if (w.size() > 6 && w[0] == "info" && w[1] == "time" && w[5] == "nps") {
             std::string t = "info time 0 nodes " + w[4] + " nps 0";
             for (size_t i = 7; i < w.size(); i++) t += " " + w[i];

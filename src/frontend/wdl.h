@@ -19,8 +19,10 @@ struct tipo_wdl_modello {
 constexpr int WDL_MATERIALE_MINIMO = 10;
 constexpr int WDL_MATERIALE_MASSIMO = 78;
 
-// The engine's model, as `zolvane-tool wdlfit` prints it.
-constexpr tipo_wdl_modello WDL_MODELLO = {{0, 0, 0, 100}, {0, 0, 0, 100}};
+// The engine's model, as `zolvane-tool wdlfit` prints it: fitted on 1300
+// games of the engine against itself at 2+0.02 (docs/wdl.md).
+constexpr tipo_wdl_modello WDL_MODELLO = {{-149.092572, 485.849942, -546.333245, 272.580403},
+                                          {52.4726512, -108.403166, 63.3900028, 38.2069383}};
 
 struct tipo_wdl_probabilita {
     double vinta, patta, persa;

@@ -30,6 +30,7 @@ $PIN node "$MATCH" --engine1 "$OUT/zolvane" --engine2 "$OUT/zolvane" --games "$S
 "$T" wdlfit --rounds "1-$FIT" "$OUT/fast.pgn" > "$OUT/fit.txt"
 M=$(sed -n 's/^model //p' "$OUT/fit.txt")
 "$T" wdlcheck --model "$M" --rounds "$((FIT + 1))-$FAST" --svg "$OUT/wdl-held-fast.svg" \
-  --title "Held-out $FAST_TC games" "$OUT/fast.pgn" > "$OUT/check-fast.txt"
-"$T" wdlcheck --model "$M" --svg "$OUT/wdl-held-slow.svg" --title "$SLOW_TC games" "$OUT/slow.pgn" > "$OUT/check-slow.txt"
+  --title "Held-out games at $FAST_TC: rounds $((FIT + 1))-$FAST of the fit run" "$OUT/fast.pgn" > "$OUT/check-fast.txt"
+"$T" wdlcheck --model "$M" --svg "$OUT/wdl-held-slow.svg" --title "Games at $SLOW_TC (none used for the fit)" \
+  "$OUT/slow.pgn" > "$OUT/check-slow.txt"
 tail -1 "$OUT/fit.txt"

@@ -17,6 +17,7 @@
 #include "frontend/punteggio.h"
 #include "frontend/wdl.h"
 #include "search/Zobrist.h"
+#include "search/forza.h"
 #include "search/guida.h"
 #include "search/nodo_alto.h"
 #include "search/tempo.h"
@@ -83,9 +84,11 @@ void cerca(tipo_posizione* POSIZIONE) {
     const int64_t x = orologio() - OROLOGIO;
     if (PONDERANDO) attendi_ponder(POSIZIONE);
     if (LINEE_NUMERO > 1) {
-        // Several lines: the answer is the last completed iteration's.
-        radice_mossa = LINEE[0].mossa;
-        radice_valu = LINEE[0].valu;
+        // Several lines: the answer is the last completed iteration's
+        // best, or under a strength level the one it chooses.
+        const int k = FORZA_LIMITE ? forza_linea() : 0;
+        radice_mossa = LINEE[k].mossa;
+        radice_valu = LINEE[k].valu;
         for (int i = 0; i < LINEE_NUMERO; i++)
             informazione_linea(POSIZIONE, x, -32767, LINEE[i].valu, 32767, LINEE[i].mossa, i + 1, LINEE[i].abisso);
     } else {

@@ -10,6 +10,7 @@
 #include "frontend/partita.h"
 #include "frontend/wdl.h"
 #include "search/Zobrist.h"
+#include "search/forza.h"
 #include "search/guida.h"
 #include "search/tempo.h"
 #include "sistema/righe.h"
@@ -62,6 +63,14 @@ void syzygy_pezzi(const char* v) {
     syzygy_aggiorna_limite();
 }
 void mostra_wdl(const char* v) { vero_falso(v, &UCI_MOSTRA_WDL); }
+void limita_forza(const char* v) {
+    uint8_t s = 2;
+    vero_falso(v, &s);
+    if (s != 2) forza_limita(s);
+}
+void uci_elo(const char* v) { forza_elo_imposta((int)entro(intero(v), FORZA_ELO_MINIMO, FORZA_ELO_MASSIMO)); }
+static_assert(FORZA_ELO_MINIMO == 950 && FORZA_ELO_MASSIMO == 2850, "Skill Level's description gives the scale");
+void abilita(const char* v) { forza_abilita((int)entro(intero(v), 0, FORZA_ABILITA_PIENA)); }
 void syzygy_50(const char* v) {
     uint8_t s = syzygy_regola50;
     vero_falso(v, &s);
@@ -144,6 +153,15 @@ const tipo_opzione OPZIONI[] = {
      "per mille of a win, a draw and a loss for the side to move, from a model of the score and the material "
      "fitted on the engine's own games (docs/wdl.md); a mate gives `1000 0 0` or `0 0 1000`, a root in the "
      "endgame tables the tables' result"},
+    {"UCI_LimitStrength", Tipo_opzione::check, 0, 0, 0, limita_forza, nullptr,
+     "play at the strength `UCI_Elo` says instead of full strength (`true`/`false`, exactly); it overrides "
+     "`Skill Level`; see docs/strength.md"},
+    {"UCI_Elo", Tipo_opzione::spin, 1350, FORZA_ELO_MINIMO, FORZA_ELO_MASSIMO, uci_elo, nullptr,
+     "the strength under `UCI_LimitStrength`, on the scale of Debian's stockfish 15.1 at the same `UCI_Elo` "
+     "(measured at 10+0.1; values outside the range are clamped)"},
+    {"Skill Level", Tipo_opzione::spin, FORZA_ABILITA_PIENA, 0, FORZA_ABILITA_PIENA, abilita, nullptr,
+     "20 is full strength; a level s of 0-19 plays as `UCI_Elo` 950 + 100 × s (0 is 950, 19 is 2850); ignored "
+     "under `UCI_LimitStrength`"},
 };
 const int OPZIONI_NUMERO = (int)(sizeof OPZIONI / sizeof *OPZIONI);
 

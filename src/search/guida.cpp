@@ -6,6 +6,7 @@
 #include "board/mossa_annulla.h"
 #include "board/mossa_fare.h"
 #include "search/Zobrist.h"
+#include "search/forza.h"
 #include "search/nodo_alto.h"
 #include "search/tempo.h"
 #include "sistema/orologio.h"
@@ -97,6 +98,7 @@ void cerca_esegui(tipo_posizione* POSIZIONE) {
     radice_record(POSIZIONE);
     tipo_posizione* P = POSIZIONE;
 
+    if (FORZA_LIMITE) forza_ricerca();
     anno_incremento();
     radice_precedente = -30000;
     FACILE = 0;

@@ -8,6 +8,7 @@
 #include "search/Zobrist.h"
 #include "search/cerca_comune.h"
 #include "search/escludo.h"
+#include "search/forza.h"
 #include "search/guida.h"
 #include "search/nodo_superiore.h"
 #include "search/tempo.h"
@@ -106,13 +107,15 @@ void cerca_alto(tipo_posizione* P) {
         }
     }
 
+    // Lines scored exactly: MultiPV, or a strength level's candidates.
+    const int linee = FORZA_LIMITE ? forza_linee(MULTI_PV) : MULTI_PV;
     // With the root in the tables, they choose the moves, not a stored result.
     const bool tavole = syzygy_massimo && !P->DIN->arrocco && POPCNT(P->occupato_nero_bianco) <= syzygy_massimo;
     // Quick decision: the stored exact move stands when no other move comes
     // within 50 of it.
     if (!tavole && precisa_abisso >= abisso_precedente - 6 && precisa_mossa == zob_mossa && precisa_mossa && radice_rapido &&
         abisso_precedente > 17 && garantire_colore<C>(P, precisa_mossa) && valu > -25000 && valu <= 24999 && !ANALISI &&
-        !LIMITI.n_mosse && MULTI_PV == 1) {
+        !LIMITI.n_mosse && linee == 1) {
         radice_rapido = 0;
         radice_valu = valu;
         radice_mossa = precisa_mossa;
@@ -150,7 +153,7 @@ void cerca_alto(tipo_posizione* P) {
         }
     }
     if (tavole) n = filtra_tb(P, n);
-    PV_LINEE = MULTI_PV < n ? MULTI_PV : n;
+    PV_LINEE = linee < n ? linee : n;
 
     // First order: captures by victim then mover, the table move first of all.
     for (int i = 0; i < n; i++) {

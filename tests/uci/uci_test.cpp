@@ -39,7 +39,7 @@ TEST(Uci, UciReplyLineByLine) {
     Esito e = motore("uci\n");
     EXPECT_EQ(e.status, 0);
     auto v = dopo_banner(e.out);
-    ASSERT_EQ(v.size(), 22u);
+    ASSERT_EQ(v.size(), 25u);
     EXPECT_EQ(v[0], "id name Zolvane 0.086v");
     EXPECT_EQ(v[1].rfind("id author ", 0), 0u);
     EXPECT_EQ(v[2], "option name Hash type spin min 1 max 16384 default 32");
@@ -61,7 +61,10 @@ TEST(Uci, UciReplyLineByLine) {
     EXPECT_EQ(v[18], "option name BestBookMove type check default false");
     EXPECT_EQ(v[19], "option name BookDepth type spin min 1 max 1000 default 256");
     EXPECT_EQ(v[20], "option name UCI_ShowWDL type check default false");
-    EXPECT_EQ(v[21], "uciok");
+    EXPECT_EQ(v[21], "option name UCI_LimitStrength type check default false");
+    EXPECT_EQ(v[22], "option name UCI_Elo type spin min 950 max 2850 default 1350");
+    EXPECT_EQ(v[23], "option name Skill Level type spin min 0 max 20 default 20");
+    EXPECT_EQ(v[24], "uciok");
 }
 
 struct Caso {

@@ -31,7 +31,7 @@ struct tipo_riga {
 };
 constexpr tipo_riga RIGHE[] = {
     {950, {4000, 5, 160, 500}},
-    {1350, {17000, 4, 100, 300}},
+    {1350, {12000, 4, 110, 300}},
     {1800, {120000, 4, 55, 200}},
     // Full strength: one line, no error; the cap lies beyond what a move
     // gets at ordinary time controls. At 10+0.1 full strength scores even

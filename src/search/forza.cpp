@@ -104,7 +104,9 @@ tipo_forza forza_parametri(int elo) {
 
 void forza_ricerca() {
     const tipo_forza f = forza_parametri(forza_elo());
-    if (f.nodi >= FORZA_NODI_PIENI) return;  // full strength: no cap
+    // Full strength has no cap; nor has "go infinite", which must run
+    // until "stop" (the level still chooses the move then).
+    if (f.nodi >= FORZA_NODI_PIENI || LIMITI.infinito) return;
     if (!LIMITI.nodi || LIMITI.nodi > f.nodi) LIMITI.nodi = f.nodi;
     // The node limit is tested at the periodic clock poll: every 256 White
     // moves keeps the smallest caps within a few hundred nodes.

@@ -39,7 +39,8 @@ struct tipo_forza {
 tipo_forza forza_parametri(int elo);
 
 // Before a search under a level: tightens its node limit (a "go nodes"
-// below the cap stays) and polls the limit often enough to hold it.
+// below the cap stays; "go infinite" gets none) and polls the limit often
+// enough to hold it.
 void forza_ricerca();
 // Lines the root search scores exactly: MultiPV, at least the level's
 // candidates.

@@ -37,27 +37,31 @@ Finale finale(const std::vector<std::string>& lette) {
 }
 
 // Positions: the start, a middlegame with several sound moves, a side
-// that must answer a check, a rook ending, one legal move.
+// that must answer a check, a rook ending, one legal move (Kxb2).
 const char* const POSIZIONI[] = {
     "startpos",
     "fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
     "fen rnbqkbnr/ppp2ppp/3p4/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq - 1 3",
     "fen 8/8/4k3/8/2R5/5K2/6r1/8 b - - 0 1",
-    "fen 7k/8/8/8/8/8/8/K5rq w - - 0 1",
+    "fen 7k/8/8/8/8/8/1q6/K5r1 w - - 0 1",
 };
 
 struct Livello {
     const char* opzioni;  // setoption lines
     const char* go;
+    const char* dopo;  // sent once the second iteration has begun, or null
 };
 const Livello LIVELLI[] = {
     {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 950\n",
-     "go wtime 10000 btime 10000 winc 100 binc 100"},
-    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1800\n", "go movetime 500"},
-    {"setoption name Skill Level value 13\nsetoption name MultiPV value 7\n", "go depth 6"},
+     "go wtime 10000 btime 10000 winc 100 binc 100", nullptr},
+    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1800\n", "go movetime 500", nullptr},
+    {"setoption name Skill Level value 13\nsetoption name MultiPV value 7\n", "go depth 6", nullptr},
+    {"setoption name Skill Level value 5\nsetoption name Ponder value true\n", "go ponder wtime 5000 btime 5000",
+     "ponderhit"},
+    {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1200\n", "go infinite", "stop"},
     {"setoption name UCI_LimitStrength value true\nsetoption name UCI_Elo value 1350\nsetoption name Threads "
      "value 2\n",
-     "go wtime 3000 btime 3000"},
+     "go wtime 3000 btime 3000", nullptr},
 };
 
 TEST(ForzaUci, BestmoveIsLegalAndOneOfTheLines) {
@@ -67,6 +71,10 @@ TEST(ForzaUci, BestmoveIsLegalAndOneOfTheLines) {
         for (const char* pos : POSIZIONI) {
             d.scrivi(std::string("position ") + pos + "\n" + l.go + "\n");
             std::vector<std::string> lette;
+            if (l.dopo) {
+                ASSERT_TRUE(d.aspetta("info depth 2", 120 * LENTEZZA)) << l.opzioni << pos;
+                d.scrivi(std::string(l.dopo) + "\n");
+            }
             ASSERT_TRUE(d.aspetta("bestmove", 120 * LENTEZZA, &lette)) << l.opzioni << pos;
             const Finale f = finale(lette);
             posizione_qui(pos);

@@ -30,8 +30,8 @@ struct tipo_riga {
     tipo_forza f;
 };
 constexpr tipo_riga RIGHE[] = {
-    {950, {4000, 5, 160, 500}},
-    {1350, {12000, 4, 110, 300}},
+    {950, {1100, 5, 200, 500}},
+    {1350, {7000, 4, 130, 300}},
     {1800, {120000, 4, 55, 200}},
     // Full strength: one line, no error; the cap lies beyond what a move
     // gets at ordinary time controls. At 10+0.1 full strength scores even

@@ -30,7 +30,7 @@ struct tipo_riga {
     tipo_forza f;
 };
 constexpr tipo_riga RIGHE[] = {
-    {950, {1100, 5, 200, 500}},
+    {950, {3700, 5, 155, 500}},
     {1350, {7000, 4, 130, 300}},
     {1800, {120000, 4, 55, 200}},
     // Full strength: one line, no error; the cap lies beyond what a move

@@ -30,7 +30,8 @@ struct tipo_riga {
     tipo_forza f;
 };
 constexpr tipo_riga RIGHE[] = {
-    {950, {3700, 5, 155, 500}},
+    {950, {2700, 5, 170, 500}},
+    {1150, {5089, 5, 143, 400}},
     {1350, {7000, 4, 130, 300}},
     {1800, {120000, 4, 55, 200}},
     // Full strength: one line, no error; the cap lies beyond what a move

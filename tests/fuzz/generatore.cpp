@@ -401,7 +401,8 @@ std::string riga_setoption(Caso& c) {
                                        "", "value", "Ponder", "MultiPV", "Hash value", "UCI_Chess960",
                                        "TitanicCPUs", "Pawns Zobrist", "\xc3\xa9t\xc3\xa9"};
     static const char* const veri[] = {"Hash",    "PawnsZobrist", "TitanicMode", "TitanicCPUsSizings", "Threads",
-                                       "MultiPV", "Ponder",       "Clear Hash",  "Move Overhead", "UCI_Chess960"};
+                                       "MultiPV", "Ponder",       "Clear Hash",  "Move Overhead", "UCI_Chess960",
+                                       "UCI_ShowWDL", "UCI_LimitStrength", "UCI_Elo", "Skill Level"};
     // The endgame-table options, with the repository's tables, a missing
     // folder, several folders or none.
     static const char* const tavole[] = {"SyzygyPath", "SyzygyProbeLimit", "SyzygyProbeDepth", "Syzygy50MoveRule"};
@@ -421,9 +422,11 @@ std::string riga_setoption(Caso& c) {
     if (nome == "SyzygyPath" && c.prob(80)) valore = c.scegli(percorsi);
     else if (nome == "BookFile" && c.prob(80)) valore = c.scegli(file_libro);
     else if ((nome == "OwnBook" || nome == "BestBookMove") && c.prob(80)) valore = c.prob(70) ? "true" : "false";
-    else if ((nome == "TitanicMode" || nome == "Ponder" || nome == "Syzygy50MoveRule" || nome == "UCI_Chess960") &&
+    else if ((nome == "TitanicMode" || nome == "Ponder" || nome == "Syzygy50MoveRule" || nome == "UCI_Chess960" ||
+              nome == "UCI_ShowWDL" || nome == "UCI_LimitStrength") &&
              c.prob(70))
         valore = c.prob(60) ? "true" : "false";
+    else if (nome == "UCI_Elo" && c.prob(70)) valore = std::to_string(c.tra(900, 2900));
     else if (c.prob(60)) valore = std::to_string(c.prob(70) ? c.tra(1, 64) : c.tra(1, 4));
     else valore = numero_strano(c);
     switch (c.sotto(12)) {

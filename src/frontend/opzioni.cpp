@@ -158,7 +158,8 @@ const tipo_opzione OPZIONI[] = {
      "`Skill Level`; see docs/strength.md"},
     {"UCI_Elo", Tipo_opzione::spin, 1350, FORZA_ELO_MINIMO, FORZA_ELO_MASSIMO, uci_elo, nullptr,
      "the strength under `UCI_LimitStrength`, on the scale of Debian's stockfish 15.1 at the same `UCI_Elo` "
-     "(measured at 10+0.1; values outside the range are clamped)"},
+     "(measured at 10+0.1 from 950 to 2300; from about 2300 up it plays at full strength, which reaches "
+     "stockfish's 2300 but not its 2850; values outside the range are clamped)"},
     {"Skill Level", Tipo_opzione::spin, FORZA_ABILITA_PIENA, 0, FORZA_ABILITA_PIENA, abilita, nullptr,
      "20 is full strength; a level s of 0-19 plays as `UCI_Elo` 950 + 100 × s (0 is 950, 19 is 2850); ignored "
      "under `UCI_LimitStrength`"},

@@ -115,7 +115,6 @@ bool orologi(const Opzioni& o) {
             const std::string x = mossa(riga);
             if (x.empty() || ++semimosse >= 200) {
                 nulle += x.empty();
-                if (x.empty() && nulle == 1) printf("  (no move after: %s)\n", partita.c_str());
                 m.invia("ucinewgame");
                 m.invia("isready");
                 if (m.aspetta("readyok", LIMITE) < 0) {
@@ -149,6 +148,15 @@ bool prime(const Opzioni& o) {
         if (s >= 0) v.push_back(s);
         return s >= 0;
     };
+    // `comando` + isready, timed to readyok into v.
+    const auto pronto_dopo = [](Motore& m, const char* comando, std::vector<double>& v) {
+        const double t0 = adesso();
+        m.invia(comando);
+        m.invia("isready");
+        const double s = m.aspetta("readyok", LIMITE, nullptr, t0);
+        if (s >= 0) v.push_back(s);
+        return s >= 0;
+    };
     for (int k = 0; k < o.avvii && ok; k++) {
         Motore m;
         double p = 0;
@@ -162,11 +170,7 @@ bool prime(const Opzioni& o) {
         Motore g;
         ok = ok && avvia(g, o);
         if (ok) {
-            const double t0 = adesso();
-            g.invia("setoption name Hash value 1024");
-            g.invia("isready");
-            ok = g.aspetta("readyok", LIMITE, nullptr, t0) >= 0;
-            grande_pronto.push_back(adesso() - t0);
+            ok = pronto_dopo(g, "setoption name Hash value 1024", grande_pronto);
             rss_grande = std::max(rss_grande, g.residente_mb());
         }
         ok = ok && cerca(g, grande);
@@ -179,13 +183,7 @@ bool prime(const Opzioni& o) {
             ok = g.aspetta("bestmove", LIMITE, &riga) >= 0;
             partita += " " + mossa(riga);
         }
-        if (ok) {
-            const double t0 = adesso();
-            g.invia("ucinewgame");
-            g.invia("isready");
-            ok = g.aspetta("readyok", LIMITE, nullptr, t0) >= 0;
-            nuova_pronto.push_back(adesso() - t0);
-        }
+        ok = ok && pronto_dopo(g, "ucinewgame", nuova_pronto);
         ok = ok && cerca(g, nuova);
         g.chiudi();
     }

@@ -30,6 +30,16 @@ Limiti go(const char* riga, bool bianco = true) {
 
 constexpr int64_t N = ORA_NESSUNA;
 
+void confronta(const Limiti& l, const Limiti& atteso, const char* riga) {
+    EXPECT_EQ(l.assoluta, atteso.assoluta) << riga;
+    EXPECT_EQ(l.desiderata, atteso.desiderata) << riga;
+    EXPECT_EQ(l.battaglia, atteso.battaglia) << riga;
+    EXPECT_EQ(l.facile, atteso.facile) << riga;
+    EXPECT_EQ(l.ordinaria, atteso.ordinaria) << riga;
+    EXPECT_EQ(l.abisso, atteso.abisso) << riga;
+    EXPECT_EQ(l.analisi, atteso.analisi) << riga;
+}
+
 TEST(Tempo, ClockTimesGiveTheDocumentedLimits) {
     struct {
         const char* riga;
@@ -58,16 +68,7 @@ TEST(Tempo, ClockTimesGiveTheDocumentedLimits) {
         // Only the other side's clock: analysis.
         {"go btime 8000", true, {N, N, N, N, N, 255, 1}},
     };
-    for (auto& c : casi) {
-        Limiti l = go(c.riga, c.bianco);
-        EXPECT_EQ(l.assoluta, c.atteso.assoluta) << c.riga;
-        EXPECT_EQ(l.desiderata, c.atteso.desiderata) << c.riga;
-        EXPECT_EQ(l.battaglia, c.atteso.battaglia) << c.riga;
-        EXPECT_EQ(l.facile, c.atteso.facile) << c.riga;
-        EXPECT_EQ(l.ordinaria, c.atteso.ordinaria) << c.riga;
-        EXPECT_EQ(l.abisso, c.atteso.abisso) << c.riga;
-        EXPECT_EQ(l.analisi, c.atteso.analisi) << c.riga;
-    }
+    for (auto& c : casi) confronta(go(c.riga, c.bianco), c.atteso, c.riga);
 }
 
 TEST(Tempo, DepthMovetimeAndInfinite) {
@@ -243,15 +244,8 @@ TEST(Tempo, TheClockBoundCapsEveryLimit) {
         {"go depth 5", N, {N, N, N, N, N, 5, 1}, 4095},
     };
     for (auto& c : casi) {
-        Limiti l = go(c.riga);
+        confronta(go(c.riga), c.atteso, c.riga);
         EXPECT_EQ(ORA_LIMITE, c.limite) << c.riga;
-        EXPECT_EQ(l.assoluta, c.atteso.assoluta) << c.riga;
-        EXPECT_EQ(l.desiderata, c.atteso.desiderata) << c.riga;
-        EXPECT_EQ(l.battaglia, c.atteso.battaglia) << c.riga;
-        EXPECT_EQ(l.facile, c.atteso.facile) << c.riga;
-        EXPECT_EQ(l.ordinaria, c.atteso.ordinaria) << c.riga;
-        EXPECT_EQ(l.abisso, c.atteso.abisso) << c.riga;
-        EXPECT_EQ(l.analisi, c.atteso.analisi) << c.riga;
         EXPECT_EQ(NODE_CHECK_MASCHERA, c.maschera) << c.riga;
         EXPECT_EQ(orologio_corto(), c.limite < 100000) << c.riga;
     }

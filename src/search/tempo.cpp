@@ -28,15 +28,15 @@ int64_t MARGINE_MS = 0;
 // (measured in docs/clock.md), in microseconds.
 static constexpr int64_t LATENZA = 500;
 // Kept on the clock for each move still to come that the clock must pay
-// for. A move answered at once costs some 0.1 ms, but a loaded machine may
-// take a process away for 5 to 30 ms at any moment (docs/clock.md): the
-// reserve is what survives that.
-static constexpr int64_t RISERVA_MOSSA = 10000;
+// for. A move answered at once costs the engine some 0.1 ms, but on a loaded
+// machine the GUI may count 20 to 70 ms for a reply now and then
+// (docs/clock.md): the reserve is what survives that.
+static constexpr int64_t RISERVA_MOSSA = 30000;
 // The moves kept for: in sudden death (with or without an increment) ten;
 // with moves to go, those up to the control and the first after it, at
-// least five and at most fifty.
+// most fifty.
 static constexpr int64_t RISERVA_MORTE = 10;
-static constexpr int64_t RISERVA_MOSSE_MIN = 5, RISERVA_MOSSE_MAX = 50;
+static constexpr int64_t RISERVA_MOSSE_MAX = 50;
 // Below the reserve the search still answers after its first iteration (or
 // its first poll); with less than this left it answers at once.
 static constexpr int64_t SUBITO = 5000;
@@ -103,10 +103,7 @@ void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti) {
     // the moves otherwise still leaves that one its reserve); in sudden
     // death the next ten.
     int64_t dopo = RISERVA_MORTE;
-    if (movestogo > 0)
-        dopo = movestogo < RISERVA_MOSSE_MIN   ? RISERVA_MOSSE_MIN
-               : movestogo > RISERVA_MOSSE_MAX ? RISERVA_MOSSE_MAX
-                                               : movestogo;
+    if (movestogo > 0) dopo = movestogo < RISERVA_MOSSE_MAX ? movestogo : RISERVA_MOSSE_MAX;
     const int64_t resto = T - LATENZA;
     limiti_al_tetto(resto - dopo * RISERVA_MOSSA, resto - SUBITO);
 }

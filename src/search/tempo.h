@@ -53,12 +53,13 @@ extern int64_t MARGINE_MS;
 // Takes the limits of the next search (the front end parses them from the
 // "go" line) and derives its times for the side to move of POSIZIONE.
 void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti);
-// Less than about 0.1 s left on the clock for this move.
+// The clock's bound is under 0.1 s: the move is searched on one thread,
+// polling more often.
 bool orologio_corto();
 // d = 0: periodic call from the make routine; d > 0: iteration of d plies
 // finished; d < 0: the root moves are ready, before the first iteration
-// (only the clock's bound is tested). May not return: the stop is a jump to
-// the search driver.
+// (only whether the clock wants an answer at once). May not return: the
+// stop is a jump to the search driver.
 void risolvere_termine(tipo_posizione* POSIZIONE, int d);
 // "stop": jumps to the search driver when a search runs, else nothing.
 void cerca_alt();

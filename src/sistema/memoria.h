@@ -3,11 +3,10 @@
 // first written, or all at once when the engine is asked whether it is
 // ready (memoria_popola), so that no search pays for the first touch; it is
 // aligned to 2 MB and uses transparent huge pages where the system offers
-// them (a large table once the searches have filled it).
-// Clearing touches only the pages a search has already used, with every
-// core, so that neither a new game nor a resize of a table of gigabytes holds
-// up a command, and a table that is never filled never takes the memory it
-// was given.
+// them (a large table once the searches have filled it, or once committed).
+// Clearing touches only the pages in memory, with every core, and leaves
+// the others unmapped: a table that no isready committed and no search
+// filled never takes the memory it was given.
 #pragma once
 #include <cstddef>
 

@@ -34,9 +34,10 @@ static constexpr int64_t LATENZA = 500;
 static constexpr int64_t RISERVA_MOSSA = 30000;
 // The moves kept for: in sudden death (with or without an increment) ten;
 // with moves to go, those up to the control and the first after it, at
-// most fifty.
+// least five (a stall on the last move before the control costs as much as
+// on any other) and at most fifty.
 static constexpr int64_t RISERVA_MORTE = 10;
-static constexpr int64_t RISERVA_MOSSE_MAX = 50;
+static constexpr int64_t RISERVA_MOSSE_MIN = 5, RISERVA_MOSSE_MAX = 50;
 // Below the reserve the search still answers after its first iteration (or
 // its first poll); with less than this left it answers at once.
 static constexpr int64_t SUBITO = 5000;
@@ -103,7 +104,10 @@ void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti) {
     // the moves otherwise still leaves that one its reserve); in sudden
     // death the next ten.
     int64_t dopo = RISERVA_MORTE;
-    if (movestogo > 0) dopo = movestogo < RISERVA_MOSSE_MAX ? movestogo : RISERVA_MOSSE_MAX;
+    if (movestogo > 0)
+        dopo = movestogo < RISERVA_MOSSE_MIN   ? RISERVA_MOSSE_MIN
+               : movestogo > RISERVA_MOSSE_MAX ? RISERVA_MOSSE_MAX
+                                               : movestogo;
     const int64_t resto = T - LATENZA;
     limiti_al_tetto(resto - dopo * RISERVA_MOSSA, resto - SUBITO);
 }

@@ -204,8 +204,9 @@ TEST(Tempo, MoveOverheadComesOffTheOwnClock) {
 
 // The clock's bound: the own clock less Move Overhead, 0.5 ms of latency and
 // 30 ms for each move still to pay for (the next ten in sudden death; those
-// up to the control and the first after it with moves to go). Every limit
-// above it comes down to it; below it they are as before.
+// up to the control and the first after it with moves to go, five at
+// least). Every limit above it comes down to it; below it they are as
+// before.
 TEST(Tempo, TheClockBoundCapsEveryLimit) {
     struct {
         const char* riga;
@@ -217,24 +218,23 @@ TEST(Tempo, TheClockBoundCapsEveryLimit) {
         {"go wtime 60000 btime 60000", 59699500, {29990000, 1363181, 1363181, 340795, 1022385, 255, 0}, 4095},
         {"go wtime 60000 movestogo 40", 58799500, {29612244, 2400000, 2400000, 600000, 1800000, 255, 0}, 4095},
         {"go wtime 700 btime 700", 399500, {340000, 15454, 15454, 3863, 11590, 255, 0}, 4095},
-        {"go wtime 1000 movestogo 1", 969500, {900000, 900000, 900000, 225000, 675000, 255, 0}, 4095},
         {"go wtime 1000 movestogo 10", 699500, {426315, 100000, 100000, 25000, 75000, 255, 0}, 4095},
-        // Short, but above every limit: only the polls come more often.
-        {"go wtime 150 movestogo 2", 89500, {85000, 75000, 75000, 18750, 56250, 255, 0}, 255},
         // The bound comes below the hard limit, with an increment too, and
         // below the target before a control.
         {"go wtime 500 btime 500", 199500, {199500, 10909, 10909, 2727, 8181, 255, 0}, 4095},
         {"go wtime 500 winc 10", 199500, {199500, 20909, 20909, 5227, 15681, 255, 0}, 4095},
         {"go wtime 400 movestogo 10", 99500, {99500, 40000, 40000, 10000, 30000, 255, 0}, 255},
-        {"go wtime 100 movestogo 1", 69500, {69500, 69500, 69500, 22500, 67500, 255, 0}, 255},
+        // The last move before the control keeps five moves' reserve.
+        {"go wtime 300 movestogo 1", 149500, {149500, 149500, 149500, 67500, 149500, 255, 0}, 4095},
+        {"go wtime 1000 movestogo 1", 849500, {849500, 849500, 849500, 225000, 675000, 255, 0}, 4095},
         // Below the reserve: every limit at the bound, below zero; the 5 ms
         // minimum yields to it.
         {"go wtime 200 movestogo 10", -100500, {-100500, -100500, -100500, -100500, -100500, 255, 0}, 255},
         {"go wtime 60 btime 60", -240500, {-240500, -240500, -240500, -240500, -240500, 255, 0}, 255},
-        {"go wtime 1 btime 1 movestogo 1", -29500, {-29500, -29500, -29500, -29500, -29500, 255, 0}, 255},
+        {"go wtime 1 btime 1 movestogo 1", -149500, {-149500, -149500, -149500, -149500, -149500, 255, 0}, 255},
         {"go wtime -100", -400500, {-400500, -400500, -400500, -400500, -400500, 255, 0}, 255},
         // A node limit keeps its poll interval, so that it stops where it did.
-        {"go wtime 100 movestogo 1 nodes 5000", 69500, {69500, 69500, 69500, 22500, 67500, 255, 0}, 4095},
+        {"go wtime 400 movestogo 10 nodes 5000", 99500, {99500, 40000, 40000, 10000, 30000, 255, 0}, 4095},
         // No clock for the side to move: no bound; a short movetime polls
         // more often.
         {"go btime 10", N, {N, N, N, N, N, 255, 1}, 4095},
@@ -252,15 +252,15 @@ TEST(Tempo, TheClockBoundCapsEveryLimit) {
 }
 
 TEST(Tempo, TheClockBoundHoldsInEveryIteration) {
-    go("go wtime 100 movestogo 1");  // bound 69.5 ms
+    go("go wtime 400 movestogo 10");  // bound 99.5 ms
     FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
     EXPECT_FALSE(ferma(-1, 0));      // the root moves are ready: time is left
-    EXPECT_FALSE(ferma(3, 34000));   // an early iteration that used less than half
-    EXPECT_TRUE(ferma(3, 34750));    // half: the next would not fit
-    EXPECT_FALSE(ferma(0, 69500));
-    EXPECT_TRUE(ferma(0, 69501));    // the periodic call, inside the first seven
-    EXPECT_FALSE(ferma(-1, 69501));  // (before the first iteration only the answer at once counts)
-    EXPECT_TRUE(ferma(-1, 94501));
+    EXPECT_FALSE(ferma(3, 49000));   // an early iteration that used less than half
+    EXPECT_TRUE(ferma(3, 49750));    // half: the next would not fit
+    EXPECT_FALSE(ferma(0, 99500));
+    EXPECT_TRUE(ferma(0, 99501));    // the periodic call, inside the first seven
+    EXPECT_FALSE(ferma(-1, 99501));  // (before the first iteration only the answer at once counts)
+    EXPECT_TRUE(ferma(-1, 394501));
     go("go wtime 60 btime 60");      // below the reserve: the first iteration only
     EXPECT_FALSE(ferma(-1, 0));
     EXPECT_TRUE(ferma(1, 0));

@@ -23,8 +23,7 @@ TEST(Risposte, OneLinePerFigureAndArgumentChecks) {
                                             "  ",
                                             "  go wtime 30 btime 30 ",
                                             "  "};
-    ASSERT_EQ(v.size(), inizi.size()) << e.out;
-    for (size_t i = 0; i < v.size(); i++) EXPECT_EQ(v[i].compare(0, inizi[i].size(), inizi[i]), 0) << v[i];
+    ASSERT_EQ(righe_diverse(e.out, inizi), "");
     EXPECT_NE(v[3].find("replies later than 1 ms"), std::string::npos) << v[3];
     EXPECT_NE(v[2].find("(5)"), std::string::npos) << v[2];
     for (auto args : std::vector<std::vector<std::string>>{{"risposte", "--calls", "0"}, {"risposte", "--calls", "5x"},

@@ -283,6 +283,8 @@ void pedone_reset() {
         for (auto& w : pedone_zobrist[i].parola) w.store(0, std::memory_order_relaxed);
 }
 
+void pedone_prepara() { memoria_popola(&tavola); }
+
 static void pedone_conserva(const tipo_pedone_valu* R) {
     tipo_pedone_casella& c = pedone_zobrist[R->ZobristPedone & (elenco_pedone_numero - 1)];
     uint64_t w[4];

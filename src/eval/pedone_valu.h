@@ -53,6 +53,8 @@ extern uint64_t elenco_pedone_numero;  // slots, a power of two
 int pedone_zobrist_inizializzazione(int64_t mb);
 // Clears every slot.
 void pedone_reset();
+// Commits the pages of a table mapped since the last call (between searches).
+void pedone_prepara();
 // Fills RIF_URA.
 void pedone_inizializzazione();
 

@@ -130,7 +130,10 @@ void ingresso_riga(tipo_posizione* POSIZIONE, char* riga) {
         cerca_alt();
     }
     if (!strcmp(riga, "ponderhit")) ponder_colpo();
-    if (!strcmp(riga, "isready")) TRASMISSIONE("readyok\n");
+    if (!strcmp(riga, "isready")) {
+        if (!in_ricerca) tavole_prepara();
+        TRASMISSIONE("readyok\n");
+    }
     if (!strcmp(riga, "ucinewgame")) {
         // During a search the line only ends it, like "stop".
         if (in_ricerca) PONDERANDO = 0;

@@ -154,3 +154,8 @@ void tavole_pulire() {
     guadagno_reset();
     pedone_reset();
 }
+
+void tavole_prepara() {
+    zobrist_prepara();
+    pedone_prepara();
+}

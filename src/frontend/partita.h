@@ -15,3 +15,6 @@ void partita_nuova(tipo_posizione* POSIZIONE, bool totale);
 // Empties what a new game empties: the transposition and principal-variation
 // tables, the evaluation cache, the pawn hash, the history and gain tables.
 void tavole_pulire();
+// The large tables' pages committed, so that the next search takes no page
+// faults on them: done before "isready" is answered between searches.
+void tavole_prepara();

@@ -57,6 +57,8 @@ void zobrist_libero() {
     ANNI = 0;
 }
 
+void zobrist_prepara() { memoria_popola(&tavola); }
+
 void anno_incremento() { ANNI = ((uint64_t)ANNI + 1) & 255; }
 
 // ---------------------------------------------------------------- stores

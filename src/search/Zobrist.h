@@ -67,6 +67,8 @@ inline uint32_t zobrist_controllo(uint64_t Z) { return (uint32_t)(Z >> 32); }
 int inizializzazione_zobrist(int64_t mb);
 // Clears both tables and resets the age (new game).
 void zobrist_libero();
+// Commits the pages of a table mapped since the last call (between searches).
+void zobrist_prepara();
 // Next search age, 255 wraps to 0.
 void anno_incremento();
 

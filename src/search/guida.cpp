@@ -107,9 +107,11 @@ void cerca_esegui(tipo_posizione* POSIZIONE) {
     const bool parallelo = TITANIC_MODE;
     tipo_posizione* R = P;
     if (parallelo) {
-        dulo_init_smp();
+        // On a short clock the other threads stay parked: waking them can
+        // take a loaded machine longer than the clock has.
+        dulo_init_smp(orologio_corto() ? 1 : SMP_CPUS);
         R = &ROOT_POSIZIONE[0][0];
-        if (CPUS_SIZE > 1) NODE_CHECK_MASCHERA = 511;
+        if (CPUS_SIZE > 1 && NODE_CHECK_MASCHERA > 511) NODE_CHECK_MASCHERA = 511;
     }
     // The stop jump lands here. Nothing after it reads a local written
     // after setjmp; every frame it leaves holds only plain data.

@@ -176,6 +176,8 @@ void cerca_alto(tipo_posizione* P) {
     // A stop that lands before the first root move is searched must still
     // answer a legal move, not NULL: the first of the ordered list.
     radice_mossa = RADICE_LISTA_MOSSA[0].mossa & 0x7fff;
+    // A clock with nothing left answers with it at once.
+    risolvere_termine(P, -1);
 
     for (int abisso = 2; abisso <= 250; abisso += 2) {
         MOSSA_BRUTTA = 0;

@@ -1,7 +1,9 @@
 #include "search/tempo.h"
 
 #include <csetjmp>
+#include <initializer_list>
 
+#include "board/mossa_fare.h"
 #include "search/guida.h"
 #include "search/nodo_alto.h"
 #include "search/rapporto.h"
@@ -13,6 +15,7 @@ int64_t ORA_DESIDERATA = ORA_NESSUNA;
 int64_t ORA_BATTAGLIA = ORA_NESSUNA;
 int64_t ORA_FACILE = ORA_NESSUNA;
 int64_t ORA_ORDINARIA = ORA_NESSUNA;
+int64_t ORA_LIMITE = ORA_NESSUNA;
 tipo_limiti LIMITI;
 int64_t INVIO = 0;
 uint8_t ANALISI = 0;
@@ -20,9 +23,48 @@ uint8_t PONDERANDO = 0;
 int64_t OROLOGIO_TEMPO = 0;
 int64_t MARGINE_MS = 0;
 
+// What a reply loses between the GUI's clock and the engine's: the pipe
+// both ways, waking the process, reading the position, writing the answer
+// (measured in docs/clock.md), in microseconds.
+static constexpr int64_t LATENZA = 500;
+// Kept on the clock for each move still to come that the clock must pay
+// for. A move answered at once costs the engine some 0.1 ms, but on a loaded
+// machine the GUI may count 20 to 70 ms for a reply now and then
+// (docs/clock.md): the reserve is what survives that.
+static constexpr int64_t RISERVA_MOSSA = 30000;
+// The moves kept for: in sudden death (with or without an increment) ten;
+// with moves to go, those up to the control and the first after it, at
+// least five (a stall on the last move before the control costs as much as
+// on any other) and at most fifty.
+static constexpr int64_t RISERVA_MORTE = 10;
+static constexpr int64_t RISERVA_MOSSE_MIN = 5, RISERVA_MOSSE_MAX = 50;
+// Below the reserve the search still answers after its first iteration (or
+// its first poll); with less than this left it answers at once.
+static constexpr int64_t SUBITO = 5000;
+// The bound of that answer at once (d < 0 in risolvere_termine).
+static int64_t ORA_SUBITO = ORA_NESSUNA;
+// With less than this on the clock, or a shorter "movetime", the periodic
+// call comes every 256 White moves instead of 4096 (about 0.1 ms of search
+// instead of 1.5 ms), so that a stop lands close to the bound. Not with a
+// node limit, whose stop point it would move.
+static constexpr int64_t OROLOGIO_CORTO = 100000;
+
+bool orologio_corto() { return ORA_LIMITE < OROLOGIO_CORTO; }
+
+// Today's limits, each lowered to the clock's bound.
+static void limiti_al_tetto(int64_t tetto, int64_t subito) {
+    ORA_LIMITE = tetto;
+    ORA_SUBITO = subito;
+    for (int64_t* x : {&ORA_ASSOLUTA, &ORA_DESIDERATA, &ORA_BATTAGLIA, &ORA_FACILE, &ORA_ORDINARIA})
+        if (*x > tetto) *x = tetto;
+    if (orologio_corto() && !LIMITI.nodi) NODE_CHECK_MASCHERA = 255;
+}
+
 void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti) {
     LIMITI = limiti;
     const tipo_limiti& L = LIMITI;
+    ORA_LIMITE = ORA_SUBITO = ORA_NESSUNA;
+    NODE_CHECK_MASCHERA = 4095;
     ORA_DESIDERATA = ORA_NESSUNA;
     INVIO = 0;
     PONDERANDO = 0;
@@ -32,6 +74,7 @@ void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti) {
     int64_t T = POSIZIONE->bianco_en_mossa ? L.wtime : L.btime;
     if (T == ORA_NESSUNA) {
         ANALISI = 1;
+        if (L.movetime < OROLOGIO_CORTO && !L.nodi) NODE_CHECK_MASCHERA = 255;
         return;
     }
     ANALISI = 0;
@@ -56,6 +99,17 @@ void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti) {
     ORA_BATTAGLIA = ORA_DESIDERATA;
     ORA_FACILE = ORA_DESIDERATA / 4;
     ORA_ORDINARIA = ORA_DESIDERATA * 3 / 4;
+    // The moves the clock must still pay for after this one: with moves to
+    // go, those before the control and the first after it (a GUI that counts
+    // the moves otherwise still leaves that one its reserve); in sudden
+    // death the next ten.
+    int64_t dopo = RISERVA_MORTE;
+    if (movestogo > 0)
+        dopo = movestogo < RISERVA_MOSSE_MIN   ? RISERVA_MOSSE_MIN
+               : movestogo > RISERVA_MOSSE_MAX ? RISERVA_MOSSE_MAX
+                                               : movestogo;
+    const int64_t resto = T - LATENZA;
+    limiti_al_tetto(resto - dopo * RISERVA_MOSSA, resto - SUBITO);
 }
 
 
@@ -72,6 +126,19 @@ static bool matto_entro(int valu, int n) { return valu > VALU_MATTO_STAMPA && (3
 void risolvere_termine(tipo_posizione* POSIZIONE, int d) {
     if (!salto_ok) return;
     const int64_t ora = orologio();
+    // The clock's bound holds in every iteration; an iteration that has used
+    // half of it ends the search, the next would not fit. (With a clock that
+    // is not short, the first seven take far less, and later ones meet the
+    // limits below first.)
+    if (!PONDERANDO) {
+        const int64_t u = ora - OROLOGIO_TEMPO;
+        if (d < 0) {
+            if (u > ORA_SUBITO) ferma();
+            return;
+        }
+        if (u > ORA_LIMITE || (d > 0 && d <= 7 && 2 * u >= ORA_LIMITE)) ferma();
+    }
+    if (d < 0) return;
     int64_t t = ora - OROLOGIO;
     const tipo_limiti& L = LIMITI;
     if (d == L.abisso) ferma();

@@ -32,6 +32,12 @@ extern int64_t ORA_DESIDERATA;  // target time for the move
 extern int64_t ORA_BATTAGLIA;   // iteration end: stop unless the root is in trouble
 extern int64_t ORA_FACILE;      // iteration end: stop if the move is easy
 extern int64_t ORA_ORDINARIA;   // iteration end: stop unless contested or in trouble
+// The clock's own bound: the own clock less Move Overhead, the process and
+// pipe latency and a reserve for the moves still to come. No limit above
+// goes beyond it and it holds in every iteration; at 0 or less the search
+// answers after its first iteration, and with less than 5 ms left at once.
+// ORA_NESSUNA without a clock.
+extern int64_t ORA_LIMITE;
 extern int64_t INVIO;           // elapsed time of the last status line
 // No clock time for the side to move: fixed time, fixed depth or infinite.
 extern uint8_t ANALISI;
@@ -47,8 +53,13 @@ extern int64_t MARGINE_MS;
 // Takes the limits of the next search (the front end parses them from the
 // "go" line) and derives its times for the side to move of POSIZIONE.
 void tempo_imposta(tipo_posizione* POSIZIONE, const tipo_limiti& limiti);
+// The clock's bound is under 0.1 s: the move is searched on one thread,
+// polling more often.
+bool orologio_corto();
 // d = 0: periodic call from the make routine; d > 0: iteration of d plies
-// finished. May not return: the stop is a jump to the search driver.
+// finished; d < 0: the root moves are ready, before the first iteration
+// (only whether the clock wants an answer at once). May not return: the
+// stop is a jump to the search driver.
 void risolvere_termine(tipo_posizione* POSIZIONE, int d);
 // "stop": jumps to the search driver when a search runs, else nothing.
 void cerca_alt();

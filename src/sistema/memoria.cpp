@@ -192,6 +192,7 @@ bool memoria_mappa(tipo_memoria* m, size_t byte) {
     }
     m->base = (void*)inizio;
     m->byte = byte;
+    m->intatta = true;
     return true;
 }
 
@@ -236,6 +237,60 @@ size_t memoria_dimensiona(tipo_memoria* m, size_t byte, size_t minimo) {
     return 0;
 }
 
+// Runs lavoro(m, share) on [0, m->byte) in whole pieces, a share per thread
+// for every PER_FILO bytes up to the cores there are; this thread takes the
+// first share and waits for the others.
+static void in_parti(tipo_memoria* m, void (*lavoro)(const tipo_memoria*, Parte)) {
+    char* p = (char*)m->base;
+    const size_t n = m->byte;
+    size_t fili = std::thread::hardware_concurrency();
+    if (fili < 1) fili = 1;
+    if (fili > n / PER_FILO) fili = n / PER_FILO > 0 ? n / PER_FILO : 1;
+    // Whole pieces to each thread, so that no piece is split between two.
+    const size_t parte = (n / fili + PEZZO - 1) & ~(PEZZO - 1);
+    std::vector<std::thread> aiuti;
+    for (size_t da = parte; da < n; da += parte) {
+        const Parte t = {p + da, n - da < parte ? n - da : parte, da / PEZZO};
+        try {
+            aiuti.emplace_back(lavoro, m, t);
+        } catch (...) {
+            lavoro(m, t);  // no thread to be had: this one does that share too
+        }
+    }
+    lavoro(m, Parte{p, parte < n ? parte : n, 0});
+    for (auto& t : aiuti) t.join();
+}
+
+// Commits the pages of a share. The system does it without touching the
+// contents where it can (MADV_POPULATE_WRITE), in huge pages where the
+// table asks for them (its pieces are then marked moved); elsewhere each
+// page is read and its byte written back, which keeps what a search may
+// have stored.
+static void popola_parte(const tipo_memoria* m, Parte t) {
+    if (popola_ok.load(std::memory_order_relaxed) && madvise(t.p, t.n, MADV_POPULATE_WRITE) == 0) {
+        if (m->pezzi && m->enorme)
+            for (size_t c = t.primo; c < t.primo + t.n / PEZZO; c++) m->pezzi[c] = 1;
+        return;
+    }
+    if (errno == EINVAL) popola_ok.store(false, std::memory_order_relaxed);
+    for (size_t o = 0; o < t.n; o += pagina()) {
+        volatile char* c = t.p + o;
+        *c = *c;
+    }
+}
+
+void memoria_popola(tipo_memoria* m) {
+    if (!m->base || !m->intatta) return;
+    m->intatta = false;
+    // A large table committed at once goes to huge pages at once: the
+    // system zeroes them here rather than in a search's page faults.
+#ifdef MADV_HUGEPAGE
+    if (m->pezzi && !m->enorme && popola_ok.load(std::memory_order_relaxed))
+        m->enorme = madvise(m->base, m->byte, MADV_HUGEPAGE) == 0;
+#endif
+    in_parti(m, popola_parte);
+}
+
 void memoria_azzera(tipo_memoria* m) {
     if (!m->base) return;
     // A large table asks for huge pages once the searches have written into
@@ -249,25 +304,7 @@ void memoria_azzera(tipo_memoria* m) {
     if (m->pezzi && !m->enorme && popola_ok.load(std::memory_order_relaxed) && quasi_pieno(m))
         m->enorme = madvise(m->base, m->byte, MADV_HUGEPAGE) == 0;
 #endif
-    char* p = (char*)m->base;
-    const size_t n = m->byte;
-    size_t fili = std::thread::hardware_concurrency();
-    if (fili < 1) fili = 1;
-    if (fili > n / PER_FILO) fili = n / PER_FILO > 0 ? n / PER_FILO : 1;
-    // Whole pieces to each thread, so that no piece is split between two.
-    const size_t parte = (n / fili + PEZZO - 1) & ~(PEZZO - 1);
-    std::vector<std::thread> aiuti;
-    // The first share is this thread's own.
-    for (size_t da = parte; da < n; da += parte) {
-        const Parte t = {p + da, n - da < parte ? n - da : parte, da / PEZZO};
-        try {
-            aiuti.emplace_back(azzera_parte, m, t);
-        } catch (...) {
-            azzera_parte(m, t);  // no thread to be had: this one does that share too
-        }
-    }
-    azzera_parte(m, Parte{p, parte < n ? parte : n, 0});
-    for (auto& t : aiuti) t.join();
+    in_parti(m, azzera_parte);
 }
 
 size_t memoria_pezzi_enormi(const tipo_memoria* m) {

@@ -1,11 +1,12 @@
 // Large hash tables (transposition table, pawn hash) in mappings of their
 // own. A table is mapped zeroed and commits memory only as its pages are
-// first written; it is aligned to 2 MB and uses transparent huge pages where
-// the system offers them (a large table once the searches have filled it).
-// Clearing touches only the pages a search has already used, with every
-// core, so that neither a new game nor a resize of a table of gigabytes holds
-// up a command, and a table that is never filled never takes the memory it
-// was given.
+// first written, or all at once when the engine is asked whether it is
+// ready (memoria_popola), so that no search pays for the first touch; it is
+// aligned to 2 MB and uses transparent huge pages where the system offers
+// them (a large table once the searches have filled it, or once committed).
+// Clearing touches only the pages in memory, with every core, and leaves
+// the others unmapped: a table that no isready committed and no search
+// filled never takes the memory it was given.
 #pragma once
 #include <cstddef>
 
@@ -14,6 +15,7 @@ struct tipo_memoria {
     size_t byte = 0;
     bool enorme = false;             // the mapping asks for huge pages
     unsigned char* pezzi = nullptr;  // large tables: 1 per 2 MB piece moved to a huge page
+    bool intatta = false;            // mapped, memoria_popola not yet called
 };
 
 // Maps `byte` zeroed bytes, 2 MB aligned; false, with nothing mapped, when
@@ -36,6 +38,11 @@ void memoria_libera(tipo_memoria* m);
 // pages a part at a time, each clear spending at most about 0.1 s on it.
 // Only between searches: no other thread may touch the table meanwhile.
 void memoria_azzera(tipo_memoria* m);
+// Commits every page of a table mapped since the last call, without
+// changing what it holds (the system writes the pages' zeros; a search may
+// have written into some already). A large table is shared among threads as
+// a clear is. Nothing for a table already committed. Only between searches.
+void memoria_popola(tipo_memoria* m);
 // Pieces of a large table moved to huge pages so far.
 size_t memoria_pezzi_enormi(const tipo_memoria* m);
 // Bytes of the table now in memory.

@@ -285,8 +285,9 @@ static int nuclei_liberi() {
     return liberi;
 }
 
-void dulo_init_smp() {
+void dulo_init_smp(int massimo) {
     int n = (int)CPUS_SIZE;
+    if (n > massimo) n = massimo;
     if (n < 1) n = 1;
     if (n > SMP_CPUS) n = SMP_CPUS;
     SMP_FREE = 0;

@@ -108,7 +108,8 @@ void rp_init();
 // Start and end of every search in parallel mode. Between them the main
 // thread searches ROOT_POSIZIONE[0][0], a copy of ROOT_POSIZIONE0. The end
 // stops every worker, lets each unwind to its outermost loop and parks it.
-void dulo_init_smp();
+// At most `massimo` threads take part (a short clock asks for one).
+void dulo_init_smp(int massimo = SMP_CPUS);
 void dulo_end_smp();
 // The first part of dulo_end_smp: stops every thread and sends each to its
 // parking place without waiting for it to get there. From then on no thread

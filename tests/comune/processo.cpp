@@ -105,3 +105,12 @@ std::vector<std::string> dividi(const std::string& s, char sep) {
 }
 
 std::vector<std::string> righe(const std::string& s) { return dividi(s, '\n'); }
+
+std::string righe_diverse(const std::string& testo, const std::vector<std::string>& inizi) {
+    const std::vector<std::string> v = righe(testo);
+    if (v.size() != inizi.size())
+        return std::to_string(v.size()) + " lines, " + std::to_string(inizi.size()) + " expected:\n" + testo;
+    for (size_t i = 0; i < v.size(); i++)
+        if (v[i].compare(0, inizi[i].size(), inizi[i]) != 0) return "line " + std::to_string(i) + ": " + v[i];
+    return "";
+}

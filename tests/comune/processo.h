@@ -43,4 +43,7 @@ double adesso_secondi();
 std::vector<std::string> dividi(const std::string& s, char sep);
 // Lines of a text, without their line feeds.
 std::vector<std::string> righe(const std::string& s);
+// Empty when the text has as many lines as `inizi` and each starts with its
+// own; else what differs, for the failure message.
+std::string righe_diverse(const std::string& testo, const std::vector<std::string>& inizi);
 

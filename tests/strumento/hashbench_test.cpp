@@ -13,7 +13,6 @@ TEST(Hashbench, OneLinePerReplyAndArgumentChecks) {
     Esito e = esegui(ZOLVANE_TOOL, {"hashbench", "--bin", ZOLVANE_BIN, "--moves", "2", "--movetime", "20", "--pawns", "4", "2"},
                      "", 120);
     EXPECT_EQ(e.status, 0) << e.err;
-    const auto v = righe(e.out);
     const std::vector<std::string> inizi = {"engine ",
                                             "Hash 2 MB (Optional Hash 2)",
                                             "  setoption Hash ",
@@ -25,8 +24,7 @@ TEST(Hashbench, OneLinePerReplyAndArgumentChecks) {
                                             "  slowest move ",
                                             "  ucinewgame + isready ",
                                             "  after the new game, resident "};
-    ASSERT_EQ(v.size(), inizi.size()) << e.out;
-    for (size_t i = 0; i < v.size(); i++) EXPECT_EQ(v[i].compare(0, inizi[i].size(), inizi[i]), 0) << v[i];
+    EXPECT_EQ(righe_diverse(e.out, inizi), "");
     EXPECT_EQ(e.out.find("no reply"), std::string::npos);
     for (auto args : std::vector<std::vector<std::string>>{{"hashbench", "0"}, {"hashbench", "16385"}, {"hashbench", "--moves", "0"},
                                                             {"hashbench", "--pawns", "2048"}}) {

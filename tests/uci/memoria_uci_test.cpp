@@ -1,6 +1,7 @@
 // Large tables through the engine binary: a pawn hash the address space
-// cannot hold falls back to a smaller one, and a new game or a resize leaves
-// no trace in the next search.
+// cannot hold falls back to a smaller one, a new game or a resize leaves no
+// trace in the next search, and "isready" commits the tables before it is
+// answered.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -91,6 +92,39 @@ TEST(MemoriaUci, NewGameAndResizeLeaveNoTrace) {
         ASSERT_FALSE(atteso.empty()) << c.opzioni;
         EXPECT_EQ(ultima_ricerca({c.opzioni + prima, c.prelude + cerca}), atteso) << c.opzioni << c.prelude;
     }
+}
+
+// After the first `isready` the tables' pages are in memory: the default
+// 32 MB transposition table, then a new 128 MB table
+// after `setoption name Hash`. Before it, the tables have committed nothing.
+TEST(MemoriaUci, IsreadyCommitsTheTables) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "the thread checker's shadow memory blurs the resident figures";
+#endif
+    Dialogo d(ZOLVANE_BIN);
+    d.scrivi("uci\n");
+    ASSERT_TRUE(d.aspetta("uciok", 30 * LENTEZZA));
+    const long prima = memoria_residente_kb(d.pid);
+    d.scrivi("isready\n");
+    ASSERT_TRUE(d.aspetta("readyok", 30 * LENTEZZA));
+    const long pronto = memoria_residente_kb(d.pid);
+    EXPECT_GE(pronto - prima, 30 * 1024) << prima << " kB before isready, " << pronto << " after";
+    // A second isready has nothing left to commit.
+    d.scrivi("isready\n");
+    ASSERT_TRUE(d.aspetta("readyok", 30 * LENTEZZA));
+    EXPECT_LE(memoria_residente_kb(d.pid), pronto + 1024);
+    d.scrivi("setoption name Hash value 128\n");
+    ASSERT_TRUE(d.aspetta("Optional Hash 128", 30 * LENTEZZA));
+    d.scrivi("isready\n");
+    ASSERT_TRUE(d.aspetta("readyok", 30 * LENTEZZA));
+    EXPECT_GE(memoria_residente_kb(d.pid), pronto + 90 * 1024);
+    // The search and the new game after it work on the committed table.
+    d.scrivi("position startpos\ngo depth 8\n");
+    ASSERT_TRUE(d.aspetta("bestmove", 60 * LENTEZZA));
+    d.scrivi("ucinewgame\nisready\n");
+    ASSERT_TRUE(d.aspetta("readyok", 30 * LENTEZZA));
+    d.scrivi("quit\n");
+    EXPECT_EQ(d.fine(60 * LENTEZZA), 0);
 }
 
 }  // namespace

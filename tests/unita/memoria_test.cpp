@@ -3,6 +3,8 @@
 // table, pawn hash) empty after a clear or a resize.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +107,38 @@ TEST(Memoria, PartlyUsedLargeTableStaysInSmallPages) {
     for (int volta = 0; volta < 3; volta++) memoria_azzera(&m);
     EXPECT_EQ(memoria_pezzi_enormi(&m), 0u);
     EXPECT_FALSE(m.enorme);
+    memoria_libera(&m);
+}
+
+// Committing a table at once: every page in memory, what a search had
+// written kept, a large table in huge pages where the system has them; a
+// second call and a table already committed are left alone.
+TEST(Memoria, PopulateCommitsEveryPageAndKeepsTheContents) {
+    for (size_t mb : {2, 64, 256}) {
+        tipo_memoria m;
+        ASSERT_TRUE(memoria_mappa(&m, mb * MB)) << mb;
+        char* p = (char*)m.base;
+        for (size_t o = 777; o < m.byte; o += 3 * MB) p[o] = 5;
+        memoria_popola(&m);
+        EXPECT_EQ(memoria_residente(&m), m.byte) << mb;
+        for (size_t o = 777; o < m.byte; o += 3 * MB) ASSERT_EQ(p[o], 5) << mb << " " << o;
+        EXPECT_EQ(p[m.byte - 1], 0);
+        if (mb > 64 && pagine_enormi()) {
+            EXPECT_EQ(memoria_pezzi_enormi(&m), m.byte / (2 * MB)) << "the whole table in huge pages";
+        }
+        // Cleared, it stays committed and reads as zeros.
+        memoria_azzera(&m);
+        EXPECT_EQ(memoria_residente(&m), m.byte) << mb;
+        for (size_t o = 777; o < m.byte; o += 3 * MB) ASSERT_EQ(p[o], 0) << mb << " " << o;
+        memoria_libera(&m);
+    }
+    // A table given back to the system between two calls is not committed again.
+    tipo_memoria m;
+    ASSERT_TRUE(memoria_mappa(&m, 4 * MB));
+    memoria_popola(&m);
+    madvise(m.base, m.byte, MADV_DONTNEED);
+    memoria_popola(&m);
+    EXPECT_EQ(memoria_residente(&m), 0u);
     memoria_libera(&m);
 }
 

@@ -3,6 +3,7 @@
 
 #include <csetjmp>
 
+#include "board/mossa_fare.h"
 #include "frontend/cerca.h"
 #include "frontend/ingresso.h"
 #include "frontend/opzioni.h"
@@ -29,6 +30,16 @@ Limiti go(const char* riga, bool bianco = true) {
 
 constexpr int64_t N = ORA_NESSUNA;
 
+void confronta(const Limiti& l, const Limiti& atteso, const char* riga) {
+    EXPECT_EQ(l.assoluta, atteso.assoluta) << riga;
+    EXPECT_EQ(l.desiderata, atteso.desiderata) << riga;
+    EXPECT_EQ(l.battaglia, atteso.battaglia) << riga;
+    EXPECT_EQ(l.facile, atteso.facile) << riga;
+    EXPECT_EQ(l.ordinaria, atteso.ordinaria) << riga;
+    EXPECT_EQ(l.abisso, atteso.abisso) << riga;
+    EXPECT_EQ(l.analisi, atteso.analisi) << riga;
+}
+
 TEST(Tempo, ClockTimesGiveTheDocumentedLimits) {
     struct {
         const char* riga;
@@ -40,8 +51,6 @@ TEST(Tempo, ClockTimesGiveTheDocumentedLimits) {
         // The same with 40 moves to go: m is lowered to 25.
         {"go wtime 60000 btime 60000 movestogo 40", true, {29612244, 2400000, 2400000, 600000, 1800000, 255, 0}},
         {"go wtime 8000 btime 1", true, {3990000, 181363, 181363, 45340, 136022, 255, 0}},
-        // 10 ms: both limits raised to 5 ms.
-        {"go wtime 10 btime 10", true, {5000, 5000, 5000, 1250, 3750, 255, 0}},
         // Only the increment of the side to move counts, wherever the words stand.
         {"go winc 2000 binc 9000 btime 1 wtime 8000", true, {3990000, 2181363, 2181363, 545340, 1636022, 255, 0}},
         {"go wtime 1 winc 9000 btime 8000 binc 2000", false, {3990000, 2181363, 2181363, 545340, 1636022, 255, 0}},
@@ -52,23 +61,12 @@ TEST(Tempo, ClockTimesGiveTheDocumentedLimits) {
         {"go wtime 60000 movestogo -3", true, {29990000, 1363181, 1363181, 340795, 1022385, 255, 0}},
         // One move to go: T * 1 / 1 - min(T / 10, 1 s).
         {"go wtime 5000 movestogo 1", true, {4500000, 4500000, 4500000, 1125000, 3375000, 255, 0}},
-        // A negative clock (a flag fall) still gives the minimum.
-        {"go wtime -100", true, {5000, 5000, 5000, 1250, 3750, 255, 0}},
         // The clock computation overrides movetime.
         {"go movetime 1000 wtime 8000", true, {3990000, 181363, 181363, 45340, 136022, 255, 0}},
         // Only the other side's clock: analysis.
         {"go btime 8000", true, {N, N, N, N, N, 255, 1}},
     };
-    for (auto& c : casi) {
-        Limiti l = go(c.riga, c.bianco);
-        EXPECT_EQ(l.assoluta, c.atteso.assoluta) << c.riga;
-        EXPECT_EQ(l.desiderata, c.atteso.desiderata) << c.riga;
-        EXPECT_EQ(l.battaglia, c.atteso.battaglia) << c.riga;
-        EXPECT_EQ(l.facile, c.atteso.facile) << c.riga;
-        EXPECT_EQ(l.ordinaria, c.atteso.ordinaria) << c.riga;
-        EXPECT_EQ(l.abisso, c.atteso.abisso) << c.riga;
-        EXPECT_EQ(l.analisi, c.atteso.analisi) << c.riga;
-    }
+    for (auto& c : casi) confronta(go(c.riga, c.bianco), c.atteso, c.riga);
 }
 
 TEST(Tempo, DepthMovetimeAndInfinite) {
@@ -192,10 +190,92 @@ TEST(Tempo, MoveOverheadComesOffTheOwnClock) {
     Limiti l = go("go wtime 60100 btime 1000");
     EXPECT_EQ(l.assoluta, 29990000);
     EXPECT_EQ(l.desiderata, 1363181);
-    l = go("go wtime 50 btime 1000");  // less than the overhead: the minimum
-    EXPECT_EQ(l.assoluta, 5000);
+    // With moves to go as well: as 5000 ms with one move to go.
+    l = go("go wtime 5100 btime 1000 movestogo 1");
+    EXPECT_EQ(l.assoluta, 4500000);
+    EXPECT_EQ(l.desiderata, 4500000);
+    // Less than the overhead: nothing left, an answer at once.
+    l = go("go wtime 50 btime 1000");
+    EXPECT_LT(l.assoluta, 0);
+    EXPECT_LT(ORA_LIMITE, 0);
     MARGINE_MS = 0;
     EXPECT_EQ(go("go wtime 60000 btime 60000").assoluta, 29990000);
+}
+
+// The clock's bound: the own clock less Move Overhead, 0.5 ms of latency and
+// 30 ms for each move still to pay for (the next ten in sudden death; those
+// up to the control and the first after it with moves to go, five at
+// least). Every limit above it comes down to it; below it they are as
+// before.
+TEST(Tempo, TheClockBoundCapsEveryLimit) {
+    struct {
+        const char* riga;
+        int64_t limite;
+        Limiti atteso;
+        uint64_t maschera;  // the poll interval, in White moves less one
+    } casi[] = {
+        // Far above every limit: nothing changes.
+        {"go wtime 60000 btime 60000", 59699500, {29990000, 1363181, 1363181, 340795, 1022385, 255, 0}, 4095},
+        {"go wtime 60000 movestogo 40", 58799500, {29612244, 2400000, 2400000, 600000, 1800000, 255, 0}, 4095},
+        {"go wtime 700 btime 700", 399500, {340000, 15454, 15454, 3863, 11590, 255, 0}, 4095},
+        {"go wtime 1000 movestogo 10", 699500, {426315, 100000, 100000, 25000, 75000, 255, 0}, 4095},
+        // The bound comes below the hard limit, with an increment too, and
+        // below the target before a control.
+        {"go wtime 500 btime 500", 199500, {199500, 10909, 10909, 2727, 8181, 255, 0}, 4095},
+        {"go wtime 500 winc 10", 199500, {199500, 20909, 20909, 5227, 15681, 255, 0}, 4095},
+        {"go wtime 400 movestogo 10", 99500, {99500, 40000, 40000, 10000, 30000, 255, 0}, 255},
+        // The last move before the control keeps five moves' reserve.
+        {"go wtime 300 movestogo 1", 149500, {149500, 149500, 149500, 67500, 149500, 255, 0}, 4095},
+        {"go wtime 1000 movestogo 1", 849500, {849500, 849500, 849500, 225000, 675000, 255, 0}, 4095},
+        // Below the reserve: every limit at the bound, below zero; the 5 ms
+        // minimum yields to it.
+        {"go wtime 200 movestogo 10", -100500, {-100500, -100500, -100500, -100500, -100500, 255, 0}, 255},
+        {"go wtime 60 btime 60", -240500, {-240500, -240500, -240500, -240500, -240500, 255, 0}, 255},
+        {"go wtime 1 btime 1 movestogo 1", -149500, {-149500, -149500, -149500, -149500, -149500, 255, 0}, 255},
+        {"go wtime -100", -400500, {-400500, -400500, -400500, -400500, -400500, 255, 0}, 255},
+        // A node limit keeps its poll interval, so that it stops where it did.
+        {"go wtime 400 movestogo 10 nodes 5000", 99500, {99500, 40000, 40000, 10000, 30000, 255, 0}, 4095},
+        // No clock for the side to move: no bound; a short movetime polls
+        // more often.
+        {"go btime 10", N, {N, N, N, N, N, 255, 1}, 4095},
+        {"go movetime 10", N, {10000, N, N, N, N, 255, 1}, 255},
+        {"go movetime 100", N, {100000, N, N, N, N, 255, 1}, 4095},
+        {"go depth 5", N, {N, N, N, N, N, 5, 1}, 4095},
+    };
+    for (auto& c : casi) {
+        confronta(go(c.riga), c.atteso, c.riga);
+        EXPECT_EQ(ORA_LIMITE, c.limite) << c.riga;
+        EXPECT_EQ(NODE_CHECK_MASCHERA, c.maschera) << c.riga;
+        EXPECT_EQ(orologio_corto(), c.limite < 100000) << c.riga;
+    }
+    go("go depth 1");
+}
+
+TEST(Tempo, TheClockBoundHoldsInEveryIteration) {
+    go("go wtime 400 movestogo 10");  // bound 99.5 ms
+    FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
+    EXPECT_FALSE(ferma(-1, 0));      // the root moves are ready: time is left
+    EXPECT_FALSE(ferma(3, 49000));   // an early iteration that used less than half
+    EXPECT_TRUE(ferma(3, 49750));    // half: the next would not fit
+    EXPECT_FALSE(ferma(0, 99500));
+    EXPECT_TRUE(ferma(0, 99501));    // the periodic call, inside the first seven
+    EXPECT_FALSE(ferma(-1, 99501));  // (before the first iteration only the answer at once counts)
+    EXPECT_TRUE(ferma(-1, 394501));
+    go("go wtime 60 btime 60");      // below the reserve: the first iteration only
+    EXPECT_FALSE(ferma(-1, 0));
+    EXPECT_TRUE(ferma(1, 0));
+    EXPECT_TRUE(ferma(0, 0));
+    go("go wtime 5 btime 5");        // under 5 ms: at once
+    EXPECT_TRUE(ferma(-1, 0));
+    // Not short: the first seven iterations complete as before.
+    go("go wtime 60000 btime 60000");
+    EXPECT_FALSE(ferma(7, 5000000));
+    EXPECT_FALSE(ferma(-1, 5000000));
+    // No clock: no bound.
+    go("go movetime 1000");
+    EXPECT_FALSE(ferma(-1, 5000000));
+    EXPECT_FALSE(ferma(7, 5000000));
+    go("go depth 1");
 }
 
 // (That a ponder search keeps the clock rules off is shown end to end: here

@@ -255,9 +255,12 @@ TEST(Tempo, TheClockBoundHoldsInEveryIteration) {
     go("go wtime 400 movestogo 10");  // bound 99.5 ms
     FACILE = MOSSA_BATTAGLIA = MOSSA_BRUTTA = 0;
     EXPECT_FALSE(ferma(-1, 0));      // the root moves are ready: time is left
-    EXPECT_FALSE(ferma(3, 49000));   // an early iteration that used less than half
+    // A false case keeps a millisecond below its bound: the clock runs on
+    // between the test's reading and the decision's (much in the sanitizer
+    // builds, on a loaded machine).
+    EXPECT_FALSE(ferma(3, 48500));   // an early iteration that used less than half
     EXPECT_TRUE(ferma(3, 49750));    // half: the next would not fit
-    EXPECT_FALSE(ferma(0, 99500));
+    EXPECT_FALSE(ferma(0, 98500));
     EXPECT_TRUE(ferma(0, 99501));    // the periodic call, inside the first seven
     EXPECT_FALSE(ferma(-1, 99501));  // (before the first iteration only the answer at once counts)
     EXPECT_TRUE(ferma(-1, 394501));

@@ -27,18 +27,23 @@ int64_t intero(const char* v) { return strtoll(v, nullptr, 10); }
 
 int64_t entro(int64_t n, int64_t minimo, int64_t massimo) { return n < minimo ? minimo : n > massimo ? massimo : n; }
 
-// A check value is exactly "true" or "false"; any other text changes nothing.
+// A check value is exactly "true" or "false": true with *b set; any other
+// text is no value and changes nothing.
+bool valore_check(const char* v, bool* b) {
+    if (strcmp(v, "false") && strcmp(v, "true")) return false;
+    *b = v[0] == 't';
+    return true;
+}
 void vero_falso(const char* v, uint8_t* dove) {
-    if (!strcmp(v, "false")) *dove = 0;
-    if (!strcmp(v, "true")) *dove = 1;
+    bool b;
+    if (valore_check(v, &b)) *dove = b;
 }
 
 void hash(const char* v) { TRASMISSIONE("Optional Hash %d\n", inizializzazione_zobrist(intero(v))); }
 void pedoni(const char* v) { TRASMISSIONE("Optional PawnsZobrist %d\n", pedone_zobrist_inizializzazione(intero(v))); }
 void titanic_mode(const char* v) {
-    uint8_t acceso = TITANIC_MODE;
-    vero_falso(v, &acceso);
-    smp_parallelo(acceso);
+    bool b;
+    if (valore_check(v, &b)) smp_parallelo(b);
 }
 void chess960(const char* v) { vero_falso(v, &UCI_CHESS960); }
 void titanic_cpus(const char* v) {
@@ -64,23 +69,20 @@ void syzygy_pezzi(const char* v) {
 }
 void mostra_wdl(const char* v) { vero_falso(v, &UCI_MOSTRA_WDL); }
 void limita_forza(const char* v) {
-    uint8_t s = 2;
-    vero_falso(v, &s);
-    if (s != 2) forza_limita(s);
+    bool b;
+    if (valore_check(v, &b)) forza_limita(b);
 }
 void uci_elo(const char* v) { forza_elo_imposta((int)entro(intero(v), FORZA_ELO_MINIMO, FORZA_ELO_MASSIMO)); }
 static_assert(FORZA_ELO_MINIMO == 950 && FORZA_ELO_MASSIMO == 2850, "Skill Level's description gives the scale");
 void abilita(const char* v) { forza_abilita((int)entro(intero(v), 0, FORZA_ABILITA_PIENA)); }
 void syzygy_50(const char* v) {
-    uint8_t s = syzygy_regola50;
-    vero_falso(v, &s);
-    syzygy_regola50 = s;
+    bool b;
+    if (valore_check(v, &b)) syzygy_regola50 = b;
 }
 
 void libro_proprio(const char* v) {
-    uint8_t s = 2;
-    vero_falso(v, &s);
-    if (s != 2) apertura_usa(s);
+    bool b;
+    if (valore_check(v, &b)) apertura_usa(b);
 }
 void libro_migliore(const char* v) { vero_falso(v, &LIBRO_MIGLIORE); }
 void libro_profondita(const char* v) { LIBRO_PROFONDITA = (int)entro(intero(v), 1, 1000); }

@@ -111,7 +111,7 @@ void lavoratore_nullo(tipo_posizione* P) {
     }
 }
 
-// More than four threads: a cut or all split point whose moves are searched
+// The rules of many threads: a cut or all split point whose moves are searched
 // as the node's own loop searches them (the same pruning, reductions and
 // extensions), each with the count of moves the node had handed out before.
 template <Colore C, int K>
@@ -155,7 +155,7 @@ void primo_fatto(SPLITPUNKT* sp) {
 
 // PV split point: a null-window scout at the window's lower bound, then the
 // full window when the scout beats it. Workers raise the shared alpha.
-// More than four threads, as well: the node's first move, when the split
+// The rules of many threads, as well: the node's first move, when the split
 // point was made before it, is searched in full at once, with the node's
 // extensions; while it is searched, a move whose scout beats the bound is
 // put off (handed out again once the first move has raised the bound); and a
@@ -256,8 +256,8 @@ void lavoratore_pv(tipo_posizione* P) {
 
 void dulo_smp_pv_node_white(tipo_posizione* POSIZIONE) { lavoratore_pv<BIANCO>(POSIZIONE); }
 void dulo_smp_pv_node_black(tipo_posizione* POSIZIONE) { lavoratore_pv<NERO>(POSIZIONE); }
-// Cut and all split points: the documented workers up to four threads, the
-// node's own loop beyond.
+// Cut and all split points: the long-standing workers under the rules of few
+// threads, the node's own loop under those of many.
 template <Colore C, int K>
 void lavoratore_nullo_o_calmo(tipo_posizione* POSIZIONE) {
     if (smp_sempre)

@@ -172,7 +172,7 @@ inline bool sonda_tavole(tipo_posizione* P, int abisso, int& valu) {
 
 // ------------------------------------------------------------ split hook
 // Hands the rest of a node's moves to idle threads (parallel search).
-// Beyond four threads every deep node splits, and the shared idle count is
+// Under the rules of many threads every deep node splits, and the shared idle count is
 // not read at all.
 inline bool split_possibile() { return smp_sempre || SMP_FREE != 0; }
 inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r,
@@ -244,8 +244,8 @@ enum esito_mossa : int { mossa_illegale, mossa_saltata, mossa_cercata };
 // One move m (with its flag bits) of a cut, all or exclusion node of bound
 // VALU at depth abisso, from the picker's phase fase, after cnt moves tried:
 // the pruning tests, the child's search with its reduction and extensions
-// (v: its score), the move undone. The split points of more than four threads
-// search their moves with it too.
+// (v: its score), the move undone. Under the rules of many threads the split
+// points search their moves with it too.
 template <Colore C, Genere G>
 [[gnu::always_inline]] inline esito_mossa mossa_calma(tipo_posizione* P, int VALU, int abisso, uint32_t m, int fase,
                                                       int cnt, uint32_t mossa_tras, int& SINGOLARE, int& v) {
@@ -624,7 +624,7 @@ int nodo_principale(tipo_posizione* POSIZIONE, int BASSO, int ALTO, int abisso, 
         }
     }
 
-    // More than four threads, and a thread idle: the node hands out all its
+    // The rules of many threads, and a thread idle: the node hands out all its
     // moves at once, the first among them, since a PV line's first moves
     // searched one below the other by one thread keep the others waiting
     // (the re-search of a new best move is such a line). Only with a legal

@@ -155,7 +155,7 @@ int nodo_superiore(tipo_posizione* P, int BASSO, int ALTO, int abisso) {
     for (int j = 0; j < n; j++) {
         if (fatte[j]) continue;
         const bool piena = abisso <= 2 || valu_migliore == VALU_NESSUNO;
-        // More than four threads: the later moves' tests go to idle threads too.
+        // The rules of many threads: the later moves' tests go to idle threads too.
         int alto;
         if (!piena && abisso >= smp_split_abisso && TITANIC_MODE && dulo_radice_possibile() &&
             DULO_RADICE(P, RADICE_LISTA_MOSSA, j, n, BASSO, abisso, fatte, &alto)) {

@@ -77,7 +77,7 @@ static bool smp_congedato = false;
 // (a spinning thread would take its share from the threads at work).
 static std::atomic<bool> smp_gira{false};
 // Per thread: the record whose split point it waits for, none in its
-// outermost loop (changed under SMP_DULO). With more than four threads a
+// outermost loop (changed under SMP_DULO). Under the rules of many threads a
 // waiting thread helps only below its own split point: recruited elsewhere
 // it could be held on a long subtree after its own split point ran dry,
 // with that split point's other workers idle until it comes back.
@@ -102,9 +102,9 @@ static bool sotto(const tipo_posizione* P, const tipo_posizione* M) {
     return false;
 }
 static constexpr int64_t GIRO_NS = 1000000;
-// Least split depth (half plies) of PV and all nodes with more than four
-// threads: two plies below the documented 14, so that the extra threads find
-// split points.
+// Least split depth (half plies) of PV and all nodes under the rules of
+// many threads: two plies below the long-standing 14, so that the extra
+// threads find split points.
 static constexpr int SPLIT_ABISSO_MOLTI = 12;
 // How often the main thread, idle at its split point, reads the clock.
 static constexpr int64_t ATTESA_OROLOGIO_NS = 1000000;
@@ -315,10 +315,10 @@ void dulo_init_smp(int massimo) {
     smp_numero = n;
     if (n > guadagno_righe) guadagno_righe = n;
     if (n > valu_zobrist_righe) valu_zobrist_righe = n;
-    // Up to four threads the documented rules; with more, shallower split
+    // Few threads keep the long-standing rules; many get shallower split
     // points, threads joining running ones, and waiting threads that help
     // only below their own.
-    const bool molti = n > 4;
+    const bool molti = n >= SMP_MOLTI;
     smp_split_abisso = molti ? SPLIT_ABISSO_MOLTI : 14;
     smp_aiuto_proprio = smp_unione = smp_sempre = molti;
     for (tipo_posizione*& a : smp_attesa) a = nullptr;
@@ -572,7 +572,7 @@ static void attacca(tipo_posizione* G, SPLITPUNKT* sp, int k, tipo_posizione* C)
     sblocca(&G->padlock);
 }
 
-// More than four threads: idle thread cpu, waiting in its loop for PARENT,
+// The rules of many threads: idle thread cpu, waiting in its loop for PARENT,
 // joins a running split point that still has moves to hand out, the deepest
 // one it may help (any, or one below PARENT's split point when it waits for
 // its own). Moves of a split point often outlast its first recruits' work,
@@ -624,7 +624,7 @@ static bool dividi(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abiss
     WORKING[cpu] = nullptr;  // the splitting thread serves its own split point
 
     SPLITPUNKT* sp = nullptr;
-    const int punti = n <= 4 ? SMP_SPLITPUNKTS_POCHI : SMP_SPLITPUNKTS;
+    const int punti = smp_sempre ? SMP_SPLITPUNKTS : SMP_SPLITPUNKTS_POCHI;
     for (int i = 0; i < punti && !sp; i++)
         if (!ROOT_SP[i].aktiv) sp = &ROOT_SP[i];
     if (!sp) {

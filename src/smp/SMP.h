@@ -21,13 +21,17 @@
 struct tipo_prossimo;
 
 constexpr int SMP_POSIZIONI = 8;     // position records per thread
-// Split points shared by all threads: four per thread; a search of up to four
-// threads uses the first sixteen only.
+// Split points shared by all threads: four per thread; a search under the
+// rules of few threads (see SMP_MOLTI) uses the first sixteen only.
 constexpr int SMP_SPLITPUNKTS = 4 * SMP_CPUS;
 constexpr int SMP_SPLITPUNKTS_POCHI = 16;
 // Threads recruited by one split point, its own thread among them.
 constexpr int SMP_RECLUTE = 8;
 constexpr int SMP_DINAMICO = 1024;   // per-ply records of each thread record
+// Least thread count searched by the rules of many threads (every deep node
+// a split point, threads joining running ones; see smp_sempre). Fewer keep
+// the long-standing rules: with two threads they reach a depth sooner.
+constexpr int SMP_MOLTI = 4;
 
 // Node kinds handed to DULO_SPLIT; the root's null-window tests of its later
 // moves are split points of their own kind (see DULO_RADICE).
@@ -53,7 +57,7 @@ struct SPLITPUNKT {
     tipo_posizione* nodo;      // the splitting node's record (unchanged while active)
     std::atomic<bool> offerta;  // may still hand out moves (counted in smp_offerte)
     std::atomic<uint8_t> tot;  // no more moves are to be taken
-    // A PV split point made before the node's first move (more than four
+    // A PV split point made before the node's first move (the rules of many
     // threads): the first move is still being searched; its extension beyond
     // the workers' own (the node's singular extension); the moves that beat
     // the node's bound meanwhile, put off until the first move has set it
@@ -91,10 +95,9 @@ extern pthread_t PTHREAD[SMP_CPUS];
 extern int ARGS[SMP_CPUS];
 extern tipo_posizione NULL_PARENT;
 // Least depth (half plies) of a PV or all node that offers its moves; a cut
-// node needs two more. The documented 14 for up to four threads, lower with
-// more (see dulo_init_smp).
+// node needs two more. The documented 14 for few threads, lower for many (see dulo_init_smp).
 extern int smp_split_abisso;
-// More than four threads: every node deep enough becomes a split point once
+// The rules of many threads: every node deep enough becomes a split point once
 // its first move is searched, idle threads or none, so that threads that
 // fall idle later find its moves (they join running split points), and the
 // workers of cut and all split points search as the node's own loop does;
@@ -126,14 +129,14 @@ void dulo_arresto();
 uint64_t dulo_nodi();
 
 // Offered by a node with its record, picker, depth, window, kind and the
-// moves it has tried (a PV node with none: more than four threads, see
+// moves it has tried (a PV node with none: the rules of many threads, see
 // SPLITPUNKT::primo; estensione_primo is then its first move's singular
 // extension). False: no split happened. True: the split point was searched
 // to the end, *r holds its value and (DIN + 1)->mossa the split point's move
 // (see DULO_SPLIT).
 bool DULO_SPLIT(tipo_posizione* POSIZIONE, tipo_prossimo* PROSSIMO, int abisso, int beta, int alpha,
                 int NODE_TYPE, int* r, int conta = 0, int estensione_primo = 0);
-// More than four threads: the root search may hand its later moves to idle
+// The rules of many threads: the root search may hand its later moves to idle
 // threads, each move tested against BASSO at depth abisso as the serial root
 // search tests it. True when it did so: fatte[k] became 1 for each move k
 // (from `primo` on, of the n in lista) shown not to beat BASSO, and *alto is

@@ -317,7 +317,7 @@ TEST_F(Smp, FailHighsAtEverySplitPointOverManySearches) {
     EXPECT_EQ(letture_morte, 0);
 }
 
-// Beyond four threads idle threads also join running split points and
+// From four threads on idle threads also join running split points and
 // waiting ones help only below their own: still every move exactly once, no
 // picker read after its frame is gone, every worker parked at the top after
 // each search, stopped searches included, and a fail-high at every split
@@ -325,7 +325,7 @@ TEST_F(Smp, FailHighsAtEverySplitPointOverManySearches) {
 TEST_F(Smp, ManyThreadsSearchEveryMoveOnceAndStopCleanly) {
     std::mt19937 caso(11);
     const int unioni = smp_unioni;
-    for (int n : {5, 8, 16, SMP_CPUS}) {
+    for (int n : {SMP_MOLTI, 5, 8, 16, SMP_CPUS}) {
         for (int giro = 0; giro < 20; giro++) {
             foglie = 0;
             foglie_stop = -1;

@@ -259,6 +259,12 @@ TEST(SmpMotore, MixedSessionOfSearchesAndStops) { sessione(150, 1); }
 
 TEST(SmpMotore, MixedSessionOfSearchesAndStopsLento) { sessione(2000, 2); }
 
+// Three threads keep the rules of few threads, eight and sixteen have those
+// of many.
+TEST(SmpMotore, MixedSessionOfSearchesAndStopsOnThreeThreads) { sessione(100, 5, 3); }
+
+TEST(SmpMotore, MixedSessionOfSearchesAndStopsOnEightThreads) { sessione(100, 6, 8); }
+
 TEST(SmpMotore, MixedSessionOfSearchesAndStopsOnSixteenThreads) { sessione(100, 3, 16); }
 
 TEST(SmpMotore, MixedSessionOfSearchesAndStopsOnSixteenThreadsLento) { sessione(2000, 4, 16); }

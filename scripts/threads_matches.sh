@@ -6,6 +6,7 @@
 #   t8-t4   8 threads against 4, one game at a time on cores 7-14
 #   t8-1    8 threads against 1 at 1+0.01 with no time margin (the clock),
 #           on cores 0-6
+#   t4-1    4 threads against 1 at 1+0.01 with no time margin, cores 0-6
 #   x4-t1   one thread thinking four times as fast (scripts/tempo_moltiplicato.py)
 #           against one thread: what four times the speed is worth, the
 #           most four threads could gain; six games at once on cores 0-6
@@ -19,7 +20,7 @@ set -e
 runner=$1 engine=$2 out=$3
 [ -n "$out" ] || { echo "usage: $0 MATCH_RUNNER ENGINE OUT_DIR [NAME ...]" >&2; exit 2; }
 shift 3
-[ $# -gt 0 ] || set -- t4-t1 t8-t1 t8-t4 t8-1 x4-t1 x8-t1
+[ $# -gt 0 ] || set -- t4-t1 t8-t1 t8-t4 t8-1 t4-1 x4-t1 x8-t1
 mkdir -p "$out"
 here=$(dirname "$0")
 match() {
@@ -37,6 +38,7 @@ for m in "$@"; do
     t8-t1) match t8-t1 7-14 1 10+0.1 100 "$engine" 8 "$engine" 1 ;;
     t8-t4) match t8-t4 7-14 1 10+0.1 100 "$engine" 8 "$engine" 4 ;;
     t8-1) match t8-1 0-6 1 1+0.01 0 "$engine" 8 "$engine" 1 ;;
+    t4-1) match t4-1 0-6 1 1+0.01 0 "$engine" 4 "$engine" 1 ;;
     x4-t1) match x4-t1 0-6 6 10+0.1 100000000 "python3 $here/tempo_moltiplicato.py 4 $engine" 1 "$engine" 1 ;;
     x8-t1) match x8-t1 0-6 7 10+0.1 100000000 "python3 $here/tempo_moltiplicato.py 8 $engine" 1 "$engine" 1 ;;
     *) echo "unknown match $m" >&2; exit 2 ;;

@@ -128,9 +128,7 @@ bool orologi(const Opzioni& o) {
             }
         }
         m.chiudi();
-        char cosa[96];
-        snprintf(cosa, sizeof cosa, "go wtime %d btime %d", c, c);
-        riassunto(cosa, t);
+        riassunto(go, t);
         printf("  %-34s %d replies later than %d ms, %d games ended\n", "", oltre, c, nulle);
     }
     return ok;

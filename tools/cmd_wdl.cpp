@@ -202,14 +202,12 @@ tipo_wdl_modello modello(const double* t) {
     return M;
 }
 
-double polinomio(const double* c, double x) { return ((c[0] * x + c[1]) * x + c[2]) * x + c[3]; }
-
 // A model is usable where b > 0 and a >= 0 (else the draw rate would be
 // negative) over the whole material range, not only where the games went.
 bool ammissibile(const double* t) {
     for (int m = WDL_MATERIALE_MINIMO; m <= WDL_MATERIALE_MASSIMO; m++) {
         const double x = wdl_x(m);
-        if (polinomio(t + 4, x) <= 0 || polinomio(t, x) < 0) return false;
+        if (wdl_polinomio(t + 4, x) <= 0 || wdl_polinomio(t, x) < 0) return false;
     }
     return true;
 }
@@ -220,7 +218,7 @@ double perdita(const std::vector<tipo_campione>& C, const double* t, double* g) 
     double L = 0, G[K] = {};
     for (const tipo_campione& c : C) {
         const double x = wdl_x(c.materiale);
-        const double a = polinomio(t, x), b = polinomio(t + 4, x);
+        const double a = wdl_polinomio(t, x), b = wdl_polinomio(t + 4, x);
         const double u = (c.s - a) / b, v = (-c.s - a) / b;
         const double pw = 1 / (1 + std::exp(-u)), pl = 1 / (1 + std::exp(-v));
         const double pd = 1 - pw - pl;
@@ -545,7 +543,7 @@ int esegui_wdlfit(int argc, char** argv) {
     printf("material    a      b   (wdl at +1.00)\n");
     for (int m = WDL_MATERIALE_MINIMO; m <= WDL_MATERIALE_MASSIMO; m += 4) {
         const tipo_wdl w = wdl_per_mille(M, 100, m);
-        printf("%6d %7.1f %6.1f   %d %d %d\n", m, polinomio(M.a, wdl_x(m)), polinomio(M.b, wdl_x(m)), w.vinta,
+        printf("%6d %7.1f %6.1f   %d %d %d\n", m, wdl_polinomio(M.a, wdl_x(m)), wdl_polinomio(M.b, wdl_x(m)), w.vinta,
                w.patta, w.persa);
     }
     stampa_modello(M);

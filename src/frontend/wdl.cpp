@@ -20,11 +20,11 @@ double wdl_x(int materiale) {
     return m / 58.0;
 }
 
-static double polinomio(const double* c, double x) { return ((c[0] * x + c[1]) * x + c[2]) * x + c[3]; }
+double wdl_polinomio(const double* c, double x) { return ((c[0] * x + c[1]) * x + c[2]) * x + c[3]; }
 
 tipo_wdl_probabilita wdl_probabilita(const tipo_wdl_modello& M, double s, int materiale) {
     const double x = wdl_x(materiale);
-    const double a = polinomio(M.a, x), b = polinomio(M.b, x);
+    const double a = wdl_polinomio(M.a, x), b = wdl_polinomio(M.b, x);
     const double vinta = 1 / (1 + std::exp((a - s) / b)), persa = 1 / (1 + std::exp((a + s) / b));
     return {vinta, 1 - vinta - persa, persa};
 }

@@ -36,6 +36,8 @@ struct tipo_wdl {
 int wdl_materiale(const tipo_posizione* P);
 // The model's x for material m.
 double wdl_x(int materiale);
+// A cubic of the model (a or b) at x.
+double wdl_polinomio(const double* c, double x);
 // The rates of score s at material m.
 tipo_wdl_probabilita wdl_probabilita(const tipo_wdl_modello& M, double s, int materiale);
 // The same rounded to per mille.

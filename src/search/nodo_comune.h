@@ -172,8 +172,8 @@ inline bool sonda_tavole(tipo_posizione* P, int abisso, int& valu) {
 
 // ------------------------------------------------------------ split hook
 // Hands the rest of a node's moves to idle threads (parallel search).
-// Under the rules of many threads every deep node splits, and the shared idle count is
-// not read at all.
+// Under the rules of many threads every deep node splits, and the shared
+// idle count is not read at all.
 inline bool split_possibile() { return smp_sempre || SMP_FREE != 0; }
 inline bool split(tipo_posizione* P, tipo_prossimo* PR, int abisso, int beta, int alpha, int genere, int* r,
                   int conta, int estensione_primo = 0) {
